@@ -1,0 +1,130 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+
+namespace mw {
+
+const char* touchPhaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
+  }
+  return "?";
+}
+bool parseTouchPhase(const std::string& s, TouchPhase& out) {
+  static const std::pair<const char*, TouchPhase> t[] = {
+      {"began", TouchPhase::Began},       {"moved", TouchPhase::Moved},
+      {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+      {"canceled", TouchPhase::Canceled}, {"cancelled", TouchPhase::Canceled}};
+  for (auto& [n, p] : t)
+    if (s == n) { out = p; return true; }
+  return false;
+}
+
+const Touch* Input::touchById(int id) const {
+  for (auto& t : touches_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+void Input::reset() { *this = Input(); }
+
+void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
+                       const std::vector<std::pair<std::string, bool>>& keys) {
+  // 1. touches that finished last frame leave; the rest become stationary
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) {
+                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                }),
+                 touches_.end());
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+  }
+  std::vector<TouchEvent> events = std::move(carried_);
+  carried_.clear();
+  events.insert(events.end(), eventsIn.begin(), eventsIn.end());
+  std::vector<int> begunNow;
+  for (const TouchEvent& e : events) {
+    Touch* t = nullptr;
+    for (auto& x : touches_)
+      if (x.id == e.id) t = &x;
+    switch (e.phase) {
+      case TouchPhase::Began:
+        if (t) {  // a finger that never lifted: treat as a move
+          t->deltaPosition += e.position - t->position;
+          t->position = e.position;
+          if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+        } else {
+          touches_.push_back(Touch{e.id, TouchPhase::Began, e.position, Vec2(0)});
+          begunNow.push_back(e.id);
+        }
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        if (t) {
+          if (e.position != t->position) {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+          }
+        }
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (t) {
+          if (std::find(begunNow.begin(), begunNow.end(), e.id) != begunNow.end()) {
+            carried_.push_back(e);  // keep the press visible for one frame
+          } else {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = e.phase;
+          }
+        }
+        break;
+    }
+  }
+  // 2. primary pointer follows the first finger
+  bool wasHeld = pointerHeld_;
+  pointerDown_ = pointerUp_ = false;
+  const Touch* first = nullptr;
+  if (primaryId_ >= 0) first = touchById(primaryId_);
+  if (!first && !touches_.empty()) {
+    first = &touches_.front();
+    if (first->phase == TouchPhase::Began || !wasHeld) primaryId_ = first->id;
+    else first = nullptr;  // a second finger does not become the pointer mid-gesture
+  }
+  if (first) {
+    pointerPos_ = first->position;
+    if (first->phase == TouchPhase::Began) {
+      pointerDown_ = true;
+      pointerHeld_ = true;
+    } else if (first->phase == TouchPhase::Ended || first->phase == TouchPhase::Canceled) {
+      pointerUp_ = wasHeld;
+      pointerHeld_ = false;
+      primaryId_ = -1;
+    } else {
+      pointerHeld_ = true;
+    }
+  } else {
+    if (wasHeld) pointerUp_ = true;
+    pointerHeld_ = false;
+    primaryId_ = -1;
+  }
+  // 3. keys
+  pressed_.clear();
+  released_.clear();
+  for (auto& [name, down] : keys) {
+    if (down) {
+      if (!held_.count(name)) pressed_.insert(name);
+      held_.insert(name);
+    } else {
+      if (held_.erase(name)) released_.insert(name);
+    }
+  }
+}
+
+}  // namespace mw

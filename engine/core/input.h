@@ -1,0 +1,65 @@
+// Input state of one frame: touches with phases, the primary pointer and keys.
+// Filled by the platform events or by an input script before the frame runs.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/mathutil.h"
+
+namespace mw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* touchPhaseName(TouchPhase p);
+bool parseTouchPhase(const std::string& s, TouchPhase& out);
+
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0, 0};       // pixels, origin bottom-left
+  Vec2 deltaPosition{0, 0};  // movement this frame
+};
+
+// What a backend or a script reports before a frame: raw finger events.
+struct TouchEvent {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended, Canceled (Stationary = no-op)
+  Vec2 position{0, 0};
+};
+
+class Input {
+ public:
+  // Frame boundary: apply this frame's events and compute phases.
+  // Touches that ended or were cancelled last frame are dropped; the others become
+  // Stationary unless moved again. A Began and an Ended for one id in one frame yield a
+  // Began this frame and an Ended the next frame, so no press is lost.
+  void beginFrame(const std::vector<TouchEvent>& events, const std::vector<std::pair<std::string, bool>>& keys);
+
+  int touchCount() const { return int(touches_.size()); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  const Touch& touch(int i) const { return touches_.at(size_t(i)); }
+  const Touch* touchById(int id) const;
+
+  // Primary pointer: the first finger (or the mouse, which backends report as finger 0).
+  bool pointerDown() const { return pointerDown_; }      // pressed this frame
+  bool pointerHeld() const { return pointerHeld_; }      // held
+  bool pointerUp() const { return pointerUp_; }          // released this frame
+  Vec3 pointerPosition() const { return Vec3(pointerPos_, 0); }
+
+  bool key(const std::string& name) const { return held_.count(name) > 0; }
+  bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
+  bool keyUp(const std::string& name) const { return released_.count(name) > 0; }
+  bool anyKey() const { return !held_.empty(); }
+
+  void reset();
+
+ private:
+  std::vector<Touch> touches_;
+  std::vector<TouchEvent> carried_;  // events deferred to the next frame
+  int primaryId_ = -1;
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  Vec2 pointerPos_{0, 0};
+  std::set<std::string> held_, pressed_, released_;
+};
+
+}  // namespace mw
