@@ -1,0 +1,28 @@
+// A picture in memory: RGBA8, row 0 at the bottom (GL order), plus PNG read/write.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4
+
+  Image() = default;
+  Image(int w, int h, uint32_t fillRgba = 0xffffffffu);
+  uint8_t* at(int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// PNG on disk (rows top-down in the file, flipped on the way in and out).
+// readPng: false and `error` set on a missing or broken file.
+bool readPng(const std::string& path, Image& out, std::string* error = nullptr);
+// Written whole or not at all (temporary file, then rename).
+bool writePng(const std::string& path, const Image& img, std::string* error = nullptr);
+// A checkerboard used wherever a picture is missing, so the hole is visible.
+Image placeholderImage(int w = 64, int h = 64);
+
+}  // namespace mw

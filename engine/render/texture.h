@@ -1,0 +1,42 @@
+// A texture: CPU pixels (the texture painter and procedural art write them) plus a GL
+// texture uploaded lazily when dirty. Without GL (null renderer) glId() is 0.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/image.h"
+
+namespace mw {
+
+class Texture {
+ public:
+  static std::shared_ptr<Texture> create(int w, int h, uint32_t fillRgba = 0xffffffffu);
+  static std::shared_ptr<Texture> fromImage(Image img);
+  // Loads a PNG; a missing or broken file logs one line naming it and gives the
+  // placeholder picture.
+  static std::shared_ptr<Texture> load(const std::string& path);
+  ~Texture();
+
+  int width() const { return img_.width; }
+  int height() const { return img_.height; }
+  Image& pixels() { return img_; }
+  const Image& pixels() const { return img_; }
+  void markDirty();                            // whole texture
+  void markDirty(int x, int y, int w, int h);  // a region (uploaded with one sub-image call)
+  unsigned glId();                             // uploads pending changes; 0 without GL
+  // Render-target textures are drawn by the GPU; read back on demand.
+  bool isRenderTarget() const { return renderTarget_; }
+  std::string name;
+  bool linear = true;     // filtering
+  bool clampUv = true;    // wrap mode
+
+ private:
+  friend class Renderer;
+  Image img_;
+  unsigned gl_ = 0;
+  bool dirty_ = true;
+  int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;  // dirty region
+  bool renderTarget_ = false;
+};
+
+}  // namespace mw

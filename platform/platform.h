@@ -1,0 +1,89 @@
+// The operating-system boundary. Every service is an interface with a desktop (SDL2,
+// platform/sdl) and a headless (platform/headless) implementation; the headless ones
+// record every call so tests and the state dump can see them. game/ and engine/ only
+// see these interfaces.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// Picture handed across the boundary: RGBA8, rows bottom-up (GL order).
+struct PlatformPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+enum class PermissionAnswer { Granted, Denied, DeniedDontAskAgain };
+
+struct CameraDeviceInfo {
+  std::string name;
+  bool front = false;
+};
+
+// Pull-model audio output: the device calls `mix` on its own thread to fill
+// interleaved stereo float frames at sampleRate().
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual bool open(std::function<void(float* out, int frames)> mix) = 0;  // false: silent
+  virtual void close() = 0;
+  virtual int sampleRate() const = 0;
+  virtual bool isOpen() const = 0;
+};
+
+// One raw input event for the frame (the engine turns them into touch phases).
+struct PlatformEvent {
+  enum Kind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, TextInput, Quit, Resize } kind;
+  int id = 0;             // finger id (mouse = 0, mirrored second finger = 1)
+  float x = 0, y = 0;     // pixels, origin bottom-left
+  std::string text;       // key name ("R", "comma", "Escape" …) or typed UTF-8 text
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual std::string name() const = 0;  // "sdl" or "headless"
+
+  // Files and device facts
+  virtual std::string dataFolder() = 0;       // persistent data folder, created on demand
+  virtual int deviceMemoryMb() = 0;
+  virtual std::string systemLanguage() = 0;   // "English", "Spanish", "French", "German", …
+  virtual std::string resourceFolder() = 0;   // packaged resources (assets/)
+
+  // Window and events
+  virtual int screenWidth() = 0;
+  virtual int screenHeight() = 0;
+  virtual std::vector<PlatformEvent> pollEvents() = 0;
+  virtual void swapBuffers() = 0;
+  virtual bool hasGl() = 0;                  // a GL ES 3 context is current
+  virtual double nowSeconds() = 0;           // monotonic real time
+  virtual void startTextInput() {}
+  virtual void stopTextInput() {}
+  virtual void setVSync(int) {}
+
+  // Audio
+  virtual AudioDevice& audio() = 0;
+
+  // Services
+  virtual bool saveToGallery(const std::string& album, const std::string& fileName,
+                             const PlatformPicture& pic) = 0;
+  virtual bool share(const std::string& filePath, const std::string& attachmentName) = 0;
+  virtual bool hasPermission(const std::string& permission) = 0;
+  virtual void requestPermission(const std::string& permission,
+                                 std::function<void(PermissionAnswer)> answer) = 0;
+  virtual std::vector<CameraDeviceInfo> cameraDevices() = 0;
+  virtual bool cameraFrame(const std::string& device, PlatformPicture& out) = 0;
+  virtual float lightLux() = 0;
+  virtual void openUrl(const std::string& url) = 0;
+  virtual void analyticsEvent(const std::string& name, const nlohmann::json& data) = 0;
+
+  // Everything a service was asked, for the dump's "services" (headless records all).
+  virtual nlohmann::json servicesJson() = 0;
+};
+
+}  // namespace mw
