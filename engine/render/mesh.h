@@ -36,8 +36,29 @@ struct Mesh {
       if (blendShapes[i].name == n) return int(i);
     return -1;
   }
-  void recalculateNormals();
-  void bounds(Vec3& mn, Vec3& mx) const;
+  // Smooth normals from the triangles (area-weighted).
+  void recalculateNormals() {
+    normals.assign(positions.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      Vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
+      Vec3 n = glm::cross(b - a, c - a);
+      for (int k = 0; k < 3; ++k) normals[indices[i + size_t(k)]] += n;
+    }
+    for (auto& n : normals) {
+      float l = glm::length(n);
+      n = l > 1e-12f ? n / l : Vec3(0, 1, 0);
+    }
+    ++version;
+  }
+  void bounds(Vec3& mn, Vec3& mx) const {
+    mn = Vec3(1e30f);
+    mx = Vec3(-1e30f);
+    for (auto& p : positions) {
+      mn = glm::min(mn, p);
+      mx = glm::max(mx, p);
+    }
+    if (positions.empty()) mn = mx = Vec3(0);
+  }
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
