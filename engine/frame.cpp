@@ -2,6 +2,8 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "engine/core/routine.h"
+#include "engine/core/tween.h"
 
 namespace mw {
 
@@ -74,9 +76,11 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   profile_.ms[FrameProfile::Update] = msSince(t);
 
   // 5. routines (time, next frame, conditions)
+  if (auto* rs = w.sysIfAny<RoutineSystem>()) rs->resume(tm.deltaTime);
   profile_.ms[FrameProfile::Routines] = msSince(t);
 
   // 6. tweens
+  if (auto* ts = w.sysIfAny<TweenSystem>()) ts->advance(tm.deltaTime, tm.unscaledDeltaTime);
   profile_.ms[FrameProfile::Tweens] = msSince(t);
 
   // 7. animation
@@ -91,6 +95,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   profile_.ms[FrameProfile::Render] = msSince(t);
 
   // 10. end-of-frame routines
+  if (auto* rs = w.sysIfAny<RoutineSystem>()) rs->resumeEndOfFrame();
   profile_.ms[FrameProfile::EndOfFrame] = msSince(t);
 
   // 11. deferred destroys, scene loads

@@ -227,6 +227,7 @@ void World::deliverEnable(Component* c) {
 void World::deliverDisable(Component* c) {
   c->enabledCalled_ = false;
   c->onDisable();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onComponentDisabled(c);
 }
 
 void World::wake(GameObject* root) {

@@ -25,6 +25,8 @@ class System {
   // Called once for each object and component just before it is deleted.
   virtual void onComponentDestroyed(Component*) {}
   virtual void onObjectDestroyed(GameObject*) {}
+  // Called right after a component's onDisable (disabled, deactivated or being destroyed).
+  virtual void onComponentDisabled(Component*) {}
 };
 
 struct SceneInfo {

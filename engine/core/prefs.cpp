@@ -1,0 +1,185 @@
+#include "engine/core/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace mw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whole or nothing: temporary file beside the target, data flushed to disk, rename.
+bool writeWhole(const std::string& path, const std::string& bytes, std::string& err) {
+  std::error_code ec;
+  fs::path p(path);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  size_t off = 0;
+  while (off < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    off += size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    err = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    err = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool storable(const nlohmann::json& v) {
+  return v.is_number_integer() || v.is_number_float() || v.is_string();
+}
+
+}  // namespace
+
+Prefs& Prefs::instance() {
+  static Prefs p;
+  return p;
+}
+
+Prefs& Prefs::open(const std::string& path) {
+  instance().load(path);
+  return instance();
+}
+
+bool Prefs::load(const std::string& path) {
+  path_ = path;
+  data_ = nlohmann::json::object();
+  dirty_ = false;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::write("Prefs: cannot read " + path + "; starting empty");
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  std::string why;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    why = "not JSON";
+  } else if (!j.is_object()) {
+    why = "not an object";
+  } else {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!storable(it.value())) {
+        why = "key '" + it.key() + "' holds neither an int, a float nor a string";
+        break;
+      }
+  }
+  if (why.empty()) {
+    data_ = std::move(j);
+    return true;
+  }
+  std::string copy = path + ".damaged", err;
+  bool kept = writeWhole(copy, text, err);
+  Log::write("Prefs: damaged store file " + path + " (" + why + "); starting empty" +
+             (kept ? ", copy kept as " + copy : ", no copy could be kept: " + err));
+  return false;
+}
+
+int Prefs::getInt(const std::string& key, int def) const {
+  auto it = data_.find(key);
+  if (it == data_.end() || !it->is_number_integer()) return def;
+  long long v = it->get<long long>();
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return def;
+  return int(v);
+}
+
+float Prefs::getFloat(const std::string& key, float def) const {
+  auto it = data_.find(key);
+  if (it == data_.end() || !it->is_number()) return def;
+  return it->get<float>();
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& def) const {
+  auto it = data_.find(key);
+  if (it == data_.end() || !it->is_string()) return def;
+  return it->get<std::string>();
+}
+
+void Prefs::setInt(const std::string& key, int v) {
+  data_[key] = v;
+  dirty_ = true;
+}
+
+void Prefs::setFloat(const std::string& key, float v) {
+  if (!std::isfinite(v)) {
+    Log::write("Prefs: '" + key + "' cannot hold a value that is not a finite number; kept as it was");
+    return;
+  }
+  data_[key] = v;
+  dirty_ = true;
+}
+
+void Prefs::setString(const std::string& key, const std::string& v) {
+  data_[key] = v;
+  dirty_ = true;
+}
+
+bool Prefs::hasKey(const std::string& key) const { return data_.contains(key); }
+
+void Prefs::deleteKey(const std::string& key) {
+  if (data_.erase(key)) dirty_ = true;
+}
+
+void Prefs::deleteAll() {
+  if (!data_.empty()) dirty_ = true;
+  data_ = nlohmann::json::object();
+}
+
+bool Prefs::save() {
+  if (path_.empty()) {
+    Log::write("Prefs: no store file opened; nothing saved");
+    return false;
+  }
+  std::string err;
+  // Invalid UTF-8 in a string is replaced rather than failing the whole save.
+  std::string text = data_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!writeWhole(path_, text, err)) {
+    Log::write("Prefs: cannot write " + path_ + ": " + err);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace mw

@@ -1,0 +1,62 @@
+// A do-nothing Platform for tests and benchmarks that need an Engine but no window, GL,
+// audio or services: every call succeeds quietly or answers a settable fact.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mw {
+
+class FakeAudioDevice : public AudioDevice {
+ public:
+  bool open(std::function<void(float*, int)>) override { return false; }  // silent
+  void close() override {}
+  int sampleRate() const override { return 48000; }
+  bool isOpen() const override { return false; }
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // Settable facts.
+  std::string dataDir;  // empty: a fresh temporary folder made on first use, removed at exit
+  int width = 1280, height = 720;
+  int memoryMb = 4096;
+  std::string language = "English";
+  double now = 0;                      // nowSeconds(); tests move it by hand
+  std::vector<PlatformEvent> pending;  // handed out (and cleared) by pollEvents()
+
+  std::string name() const override { return "fake"; }
+  std::string dataFolder() override;
+  int deviceMemoryMb() override { return memoryMb; }
+  std::string systemLanguage() override { return language; }
+  std::string resourceFolder() override;
+  int screenWidth() override { return width; }
+  int screenHeight() override { return height; }
+  std::vector<PlatformEvent> pollEvents() override;
+  void swapBuffers() override {}
+  bool hasGl() override { return false; }
+  double nowSeconds() override { return now; }
+  AudioDevice& audio() override { return audio_; }
+  bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
+  bool share(const std::string&, const std::string&) override { return true; }
+  bool hasPermission(const std::string&) override { return true; }
+  void requestPermission(const std::string&, std::function<void(PermissionAnswer)> answer) override {
+    if (answer) answer(PermissionAnswer::Granted);
+  }
+  std::vector<CameraDeviceInfo> cameraDevices() override { return {}; }
+  bool cameraFrame(const std::string&, PlatformPicture&) override { return false; }
+  float lightLux() override { return 0; }
+  void openUrl(const std::string&) override {}
+  void analyticsEvent(const std::string&, const nlohmann::json&) override {}
+  nlohmann::json servicesJson() override { return nlohmann::json::object(); }
+
+ private:
+  FakeAudioDevice audio_;
+  bool ownsDataDir_ = false;
+};
+
+}  // namespace mw
