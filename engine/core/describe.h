@@ -114,8 +114,9 @@ bool fromJson(World& w, const Json& j, T& out) {
   return true;
 }
 
+// By value: an operation taking `const std::string&` must not get a dangling reference.
 template <class T>
-T argAs(const Json& args, size_t i) {
+std::decay_t<T> argAs(const Json& args, size_t i) {
   using D = std::decay_t<T>;
   if (i >= args.size()) return D{};
   D v{};
