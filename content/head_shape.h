@@ -1,0 +1,29 @@
+// The skull of a character as a smooth analytic surface: a point for every direction
+// from the head's centre, and the front point under any face-plane (x, y). The head
+// mesh samples it; eyes, nose, mouth, brows and hair are placed on it.
+#pragma once
+#include "content/character_def.h"
+
+namespace mw {
+
+class HeadShape {
+ public:
+  explicit HeadShape(const CharacterDef& d);
+
+  // Surface point for a unit direction from the head centre (head space: x right on
+  // screen, y up, the face looks toward -z).
+  Vec3 point(const Vec3& dir) const;
+  Vec3 normal(const Vec3& dir) const;
+  // The front surface point whose x and y are given; its outward normal if asked.
+  Vec3 front(float x, float y, Vec3* normal = nullptr) const;
+  // Direction for a grid (u around from the back seam, face at u = 0.5; v from the
+  // bottom pole to the top).
+  static Vec3 dirFromUv(float u, float v);
+
+  const CharacterDef& def() const { return d_; }
+
+ private:
+  const CharacterDef& d_;
+};
+
+}  // namespace mw
