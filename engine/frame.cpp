@@ -2,6 +2,8 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "engine/anim/animation_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
 
@@ -67,6 +69,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
     fixedAccumulator_ -= tm.fixedDeltaTime;
     tm.fixedTime += tm.fixedDeltaTime;
     w.runFixedUpdate();
+    if (auto* ps = w.sysIfAny<PhysicsSystem>()) ps->fixedStep(tm.fixedDeltaTime);
   }
   tm.inFixedStep = false;
   profile_.ms[FrameProfile::Fixed] = msSince(t);
@@ -84,6 +87,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   profile_.ms[FrameProfile::Tweens] = msSince(t);
 
   // 7. animation
+  if (auto* as = w.sysIfAny<AnimationSystem>()) as->evaluate(tm.deltaTime);
   profile_.ms[FrameProfile::Animation] = msSince(t);
 
   // 8. lateUpdate
