@@ -1,0 +1,157 @@
+#include "engine/core/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace mw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrefsTest : ::testing::Test {
+  fs::path dir;
+  std::string file;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("mw-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    file = (dir / "sub" / "prefs.json").string();
+    Log::clear();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  static std::string read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void write(const std::string& text) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+};
+
+TEST_F(PrefsTest, SurvivesReopen) {
+  {
+    Prefs p;
+    EXPECT_TRUE(p.load(file));  // no file yet: empty, fine
+    p.setInt("saves", 3);
+    p.setFloat("NoseController_X-1", -0.3f);
+    p.setFloat("tiny", 0.1f);
+    p.setString("CamPerm", "Granted");
+    p.setString("accents", "Ça brûle, Füße");
+    EXPECT_TRUE(p.dirty());
+    ASSERT_TRUE(p.save());
+    EXPECT_FALSE(p.dirty());
+  }
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  Prefs q;
+  ASSERT_TRUE(q.load(file));
+  EXPECT_EQ(q.getInt("saves"), 3);
+  EXPECT_EQ(q.getFloat("NoseController_X-1"), -0.3f);  // bit for bit
+  EXPECT_EQ(q.getFloat("tiny"), 0.1f);
+  EXPECT_EQ(q.getString("CamPerm"), "Granted");
+  EXPECT_EQ(q.getString("accents"), "Ça brûle, Füße");
+  EXPECT_TRUE(q.hasKey("saves"));
+
+  q.deleteKey("saves");
+  q.setInt("saves", 4);
+  q.deleteKey("CamPerm");
+  ASSERT_TRUE(q.save());
+  Prefs r;
+  r.load(file);
+  EXPECT_EQ(r.getInt("saves"), 4);
+  EXPECT_FALSE(r.hasKey("CamPerm"));
+  r.deleteAll();
+  r.save();
+  Prefs s;
+  s.load(file);
+  EXPECT_TRUE(s.json().empty());
+}
+
+TEST_F(PrefsTest, MissingOrMistypedKeyReadsAsTheDefault) {
+  Prefs p;
+  p.setString("word", "x");
+  p.setInt("n", 5);
+  p.setFloat("f", 2.5f);
+  EXPECT_EQ(p.getInt("absent", 7), 7);
+  EXPECT_EQ(p.getFloat("absent", 1.5f), 1.5f);
+  EXPECT_EQ(p.getString("absent", "None"), "None");
+  EXPECT_EQ(p.getString("absent"), "");
+  EXPECT_EQ(p.getInt("word", 3), 3);
+  EXPECT_EQ(p.getString("n", "d"), "d");
+  EXPECT_EQ(p.getInt("f", 9), 9);
+  EXPECT_EQ(p.getFloat("n"), 5.0f);  // ints read as floats
+  EXPECT_FALSE(p.hasKey("absent"));
+
+  p.setFloat("f", std::nanf(""));
+  p.setFloat("f", INFINITY);
+  EXPECT_EQ(p.getFloat("f"), 2.5f);
+  EXPECT_EQ(Log::countPrefix("Prefs: 'f' cannot hold"), 2);
+}
+
+TEST_F(PrefsTest, DamagedFileStartsEmptyKeepsACopyAndIsReplacedOnlyBySave) {
+  const char* damaged[] = {"{\"saves\": 3,", "", "[1, 2]", "{\"flag\": true}", "{\"n\": null}",
+                           "{\"a\": {\"b\": 1}}", "\xff\xfe garbage"};
+  for (const char* text : damaged) {
+    fs::remove_all(dir);
+    Log::clear();
+    write(text);
+    Prefs p;
+    EXPECT_FALSE(p.load(file)) << text;
+    EXPECT_TRUE(p.json().empty()) << text;
+    ASSERT_EQ(Log::lines().size(), 1u) << text;
+    EXPECT_EQ(Log::lines()[0].rfind("Prefs: damaged store file " + file, 0), 0u) << Log::lines()[0];
+    EXPECT_EQ(read(file), text);             // untouched until a save
+    EXPECT_EQ(read(file + ".damaged"), text);  // and a copy for later
+    EXPECT_EQ(p.getInt("saves", -1), -1);
+    p.setInt("saves", 1);
+    ASSERT_TRUE(p.save());
+    Prefs q;
+    EXPECT_TRUE(q.load(file));
+    EXPECT_EQ(q.getInt("saves"), 1);
+    EXPECT_EQ(read(file + ".damaged"), text);
+  }
+}
+
+TEST_F(PrefsTest, UnwritableFileFailsCleanlyAndKeepsValues) {
+  // A file in place of the folder: the store cannot be written there.
+  fs::create_directories(dir);
+  std::ofstream(dir / "blocker") << "x";
+  Prefs p;
+  p.load((dir / "blocker" / "prefs.json").string());
+  p.setInt("n", 2);
+  EXPECT_FALSE(p.save());
+  EXPECT_EQ(Log::countPrefix("Prefs: cannot write"), 1);
+  EXPECT_EQ(p.getInt("n"), 2);
+  EXPECT_TRUE(p.dirty());
+
+  Prefs none;
+  EXPECT_FALSE(none.save());  // never opened
+}
+
+TEST_F(PrefsTest, ProcessWideStoreOpensOnAFile) {
+  {
+    Prefs p;
+    p.load(file);
+    p.setString("WritePerm", "Denied");
+    p.save();
+  }
+  Prefs& g = Prefs::open(file);
+  EXPECT_EQ(&g, &Prefs::instance());
+  EXPECT_EQ(g.getString("WritePerm", "None"), "Denied");
+  EXPECT_EQ(g.path(), file);
+  // Opening another file drops what the store held.
+  Prefs::open((dir / "other.json").string());
+  EXPECT_EQ(Prefs::instance().getString("WritePerm", "None"), "None");
+}
+
+}  // namespace
+}  // namespace mw
