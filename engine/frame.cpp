@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/anim/animation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
 
@@ -92,6 +93,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
 
   // 8. lateUpdate
   w.runLateUpdate();
+  if (auto* audio = w.sysIfAny<AudioSystem>()) audio->update(tm.unscaledDeltaTime);
   profile_.ms[FrameProfile::LateUpdate] = msSince(t);
 
   // 9. render, then post-render callbacks

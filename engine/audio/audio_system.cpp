@@ -1,0 +1,301 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/sound_emitter.h"
+#include "engine/core/log.h"
+#include "platform/platform.h"
+
+namespace mw {
+
+AudioSystem::AudioSystem(World& w) : world_(w) {}
+
+AudioSystem::~AudioSystem() {
+  // The device's thread reads the mixer: stop it before anything here goes.
+  if (deviceOpen_ && device_) device_->close();
+}
+
+// ---------------------------------------------------------------- set-up
+
+std::string AudioSystem::defaultBankPath() const {
+  std::string root;
+  if (Platform* p = world_.platform()) root = p->resourceFolder();
+  if (root.empty()) root = std::string(MW_SOURCE_DIR) + "/assets";
+  return root + "/sounds/bank.json";
+}
+
+void AudioSystem::logOnce(const std::string& line) {
+  if (logged_.insert(line).second) Log::write(line);
+}
+
+void AudioSystem::openDevice() {
+  if (deviceTried_) return;
+  deviceTried_ = true;
+  device_ = deviceOverride_;
+  if (!device_ && world_.platform()) device_ = &world_.platform()->audio();
+  if (device_) {
+    int r = device_->sampleRate();
+    mixer_.setRates(0, r > 0 ? r : kDefaultRate);
+    deviceOpen_ = device_->open([this](float* out, int frames) { mixer_.mix(out, frames); });
+    if (deviceOpen_ && device_->sampleRate() > 0) mixer_.setRates(0, device_->sampleRate());
+  }
+  if (!deviceOpen_) logOnce("Audio: no output device; sounds are silent");
+}
+
+void AudioSystem::ensureReady() {
+  openDevice();
+  if (!bank_.loaded()) loadBank(defaultBankPath());
+}
+
+bool AudioSystem::loadBank(const std::string& path) {
+  openDevice();
+  bankRate_ = deviceOpen_ && mixer_.outputRate() > 0 ? mixer_.outputRate() : kDefaultRate;
+  std::vector<std::string> errors;
+  bool ok = bank_.loadFile(path, bankRate_, errors);
+  for (auto& e : errors) logOnce("Audio: " + e);
+  mixer_.setRates(bankRate_, 0);
+  return ok;
+}
+
+bool AudioSystem::loadBank(const Json& doc) {
+  openDevice();
+  bankRate_ = deviceOpen_ && mixer_.outputRate() > 0 ? mixer_.outputRate() : kDefaultRate;
+  std::vector<std::string> errors;
+  bool ok = bank_.load(doc, bankRate_, errors);
+  for (auto& e : errors) logOnce("Audio: " + e);
+  mixer_.setRates(bankRate_, 0);
+  return ok;
+}
+
+const SoundBank& AudioSystem::bank() {
+  ensureReady();
+  return bank_;
+}
+
+// ---------------------------------------------------------------- recording
+
+void AudioSystem::record(const SoundEmitter& e, SoundCall c) {
+  c.frame = world_.time().frameCount;
+  c.emitter = e.gameObject() ? e.gameObject()->transform().path() : std::string("?");
+  if (calls_.size() >= kMaxCalls) {
+    logOnce("Audio: more than " + std::to_string(kMaxCalls) +
+            " sound calls; the oldest are no longer kept");
+    calls_.pop_front();
+  }
+  calls_.push_back(std::move(c));
+}
+
+Json AudioSystem::soundsJson() const {
+  Json a = Json::array();
+  for (const SoundCall& c : calls_) {
+    Json j{{"frame", c.frame}, {"emitter", c.emitter}, {"op", c.op}};
+    if (c.op == "setParameter") {
+      j["parameter"] = c.parameter;
+      j["value"] = c.value;
+    } else {
+      j["parameter"] = nullptr;
+      j["value"] = nullptr;
+    }
+    if (c.op == "play") j["event"] = c.event;
+    if (c.op == "stop") j["fadeout"] = c.fadeout;
+    a.push_back(std::move(j));
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------- emitters
+
+std::shared_ptr<const SoundEventDef> AudioSystem::resolve(const SoundEmitter& e) {
+  ensureReady();
+  auto ev = bank_.find(e.Event);
+  if (!ev && !bank_.brokenReason(e.Event))  // a malformed one was named at load already
+    logOnce("Audio: sound event '" + e.Event + "' is missing from the bank");
+  return ev;
+}
+
+int AudioSystem::takeVoice() {
+  for (int v = 0; v < Mixer::kVoices; ++v)
+    if (!voiceOwner_[size_t(v)]) return v;
+  // All busy: the voice started longest ago gives way.
+  int oldest = 0;
+  uint32_t best = UINT32_MAX;
+  for (int v = 0; v < Mixer::kVoices; ++v) {
+    auto it = inst_.find(voiceOwner_[size_t(v)]);
+    if (it != inst_.end() && it->second.serial < best) {
+      best = it->second.serial;
+      oldest = v;
+    }
+  }
+  auto it = inst_.find(voiceOwner_[size_t(oldest)]);
+  if (it != inst_.end()) {
+    it->second.playing = false;
+    it->second.voice = -1;
+  }
+  voiceOwner_[size_t(oldest)] = nullptr;
+  return oldest;
+}
+
+void AudioSystem::releaseVoice(Instance& in) {
+  if (in.voice >= 0) voiceOwner_[size_t(in.voice)] = nullptr;
+  in.voice = -1;
+  in.playing = false;
+  in.fading = false;
+}
+
+void AudioSystem::play(SoundEmitter& e) {
+  SoundCall c;
+  c.op = "play";
+  c.event = e.Event;
+  record(e, c);
+  auto ev = resolve(e);
+  Instance& in = inst_[&e];
+  if (!ev) {
+    releaseVoice(in);
+    return;
+  }
+  bool fresh = !in.playing;
+  if (in.playing && in.ev != ev) releaseVoice(in);  // the event was switched meanwhile
+  if (in.voice < 0) {
+    in.voice = takeVoice();
+    voiceOwner_[size_t(in.voice)] = &e;
+  }
+  in.ev = ev;
+  in.playing = true;
+  in.fading = false;
+  in.pos = 0;
+  in.serial = nextSerial_++;
+  // Values set while silent are where the sound starts; nothing to seek from.
+  if (fresh)
+    for (auto& [n, p] : in.params) p.current = p.target;
+}
+
+void AudioSystem::stop(SoundEmitter& e, bool allowFadeout) {
+  SoundCall c;
+  c.op = "stop";
+  c.fadeout = allowFadeout;
+  record(e, c);
+  auto it = inst_.find(&e);
+  if (it == inst_.end() || !it->second.playing) return;
+  Instance& in = it->second;
+  if (allowFadeout && in.ev && in.ev->fadeOut > 0) {
+    if (!in.fading) {
+      in.fading = true;
+      in.fadeTotal = in.fadeLeft = in.ev->fadeOut;
+    }
+  } else {
+    releaseVoice(in);
+  }
+}
+
+bool AudioSystem::isPlaying(const SoundEmitter& e) const {
+  auto it = inst_.find(&e);
+  return it != inst_.end() && it->second.playing;
+}
+
+void AudioSystem::setParameter(SoundEmitter& e, const std::string& name, float value) {
+  SoundCall c;
+  c.op = "setParameter";
+  c.parameter = name;
+  c.value = value;
+  record(e, c);
+  Instance& in = inst_[&e];
+  auto [slot, inserted] = in.params.try_emplace(name);
+  ParamState& p = slot->second;
+  auto ev = in.playing && in.ev ? in.ev : resolve(e);
+  if (ev) {
+    int i = ev->paramIndex(name);
+    if (i < 0) {
+      logOnce("Audio: sound event '" + ev->name + "' has no parameter '" + name + "'");
+      p.seek = 0;
+    } else {
+      const SoundParameterDef& d = ev->params[size_t(i)];
+      if (inserted) p.current = p.target = d.initial;  // a first set seeks from the default
+      value = std::clamp(value, d.min, d.max);
+      p.seek = d.seek;
+    }
+  }
+  p.target = value;
+  if (!in.playing || p.seek <= 0) p.current = value;
+}
+
+float AudioSystem::parameter(const SoundEmitter& e, const std::string& name) const {
+  auto it = inst_.find(&e);
+  if (it != inst_.end()) {
+    auto p = it->second.params.find(name);
+    if (p != it->second.params.end()) return p->second.current;
+  }
+  if (auto ev = bank_.find(e.Event)) {
+    int i = ev->paramIndex(name);
+    if (i >= 0) return ev->params[size_t(i)].initial;
+  }
+  return 0;
+}
+
+void AudioSystem::onComponentDestroyed(Component* c) {
+  auto* e = dynamic_cast<SoundEmitter*>(c);
+  if (!e) return;
+  auto it = inst_.find(e);
+  if (it == inst_.end()) return;
+  releaseVoice(it->second);
+  inst_.erase(it);
+}
+
+int AudioSystem::playingVoices() const {
+  int n = 0;
+  for (auto* o : voiceOwner_) n += o != nullptr;
+  return n;
+}
+
+// ---------------------------------------------------------------- per frame
+
+void AudioSystem::controlsFor(Instance& in, VoiceControl& c) const {
+  const SoundEventDef& ev = *in.ev;
+  std::vector<float> values(ev.params.size());
+  for (size_t i = 0; i < ev.params.size(); ++i) {
+    auto p = in.params.find(ev.params[i].name);
+    values[i] = p != in.params.end() ? p->second.current : ev.params[i].initial;
+  }
+  float gain = 1, pitch = 1;
+  c.layerGain.fill(0);
+  ev.evaluate(values, gain, pitch, c.layerGain.data());
+  if (in.fading && in.fadeTotal > 0) gain *= std::max(0.0f, in.fadeLeft / in.fadeTotal);
+  c.event = in.ev;
+  c.serial = in.serial;
+  c.gain = gain;
+  c.pitch = pitch;
+}
+
+void AudioSystem::update(float dt) {
+  if (dt < 0) dt = 0;
+  std::array<VoiceControl, Mixer::kVoices> controls{};
+  for (auto& [e, in] : inst_) {
+    for (auto& [n, p] : in.params) {
+      if (p.seek <= 0) {
+        p.current = p.target;
+      } else {
+        float d = p.target - p.current, stepMax = p.seek * dt;
+        p.current = std::fabs(d) <= stepMax ? p.target : p.current + (d > 0 ? stepMax : -stepMax);
+      }
+    }
+    if (!in.playing || !in.ev) continue;
+    VoiceControl c;
+    controlsFor(in, c);
+    in.pos += double(dt) * c.pitch;
+    if (in.fading) {
+      in.fadeLeft -= dt;
+      if (in.fadeLeft <= 0) {
+        releaseVoice(in);
+        continue;
+      }
+    }
+    if (!in.ev->loop && in.pos >= in.ev->seconds(bankRate_)) {
+      releaseVoice(in);
+      continue;
+    }
+    if (in.voice >= 0) controls[size_t(in.voice)] = std::move(c);
+  }
+  mixer_.publish(controls);
+}
+
+}  // namespace mw

@@ -1,0 +1,83 @@
+// The sound bank: named sound events read from JSON (assets/sounds/bank.json), each made
+// of layers synthesised at load from recipes, with named float parameters that steer the
+// event's gain, pitch and layer mix through piecewise-linear curves.
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mw {
+
+// y as a function of x through points sorted by x; flat beyond the ends.
+struct SoundCurve {
+  std::vector<std::pair<float, float>> points;
+  float at(float x) const;
+};
+
+struct SoundParameterDef {
+  std::string name;
+  float min = 0, max = 1, initial = 0;
+  float seek = 1;  // units per second a value moves toward what was set
+};
+
+struct SoundModulation {
+  enum Kind { Gain, Pitch, Layer } kind = Gain;
+  int param = 0;   // index into the event's parameters
+  int layer = -1;  // for Layer
+  SoundCurve curve;
+};
+
+struct SoundLayer {
+  std::string recipe;
+  std::vector<float> samples;  // mono, at the bank's sample rate
+  float gain = 1;
+};
+
+struct SoundEventDef {
+  static constexpr int kMaxLayers = 8;
+  std::string name;
+  bool loop = false;
+  float gain = 1;
+  float pan = 0;        // -1 left … 1 right
+  float fadeOut = 0.25f;  // seconds a fading stop takes
+  std::vector<SoundLayer> layers;
+  std::vector<SoundParameterDef> params;
+  std::vector<SoundModulation> mods;
+
+  int paramIndex(const std::string& n) const;
+  double seconds(int sampleRate) const;  // the longest layer
+  // Gain, pitch and per-layer gains for the given parameter values (one per param).
+  void evaluate(const std::vector<float>& values, float& gainOut, float& pitchOut,
+                float* layerGains) const;
+};
+
+class SoundBank {
+ public:
+  // Replaces the bank. Every bad event is left out and gets one line in `errors` naming
+  // it; a bad document as a whole gives one line and an empty bank. False if anything
+  // was wrong.
+  bool load(const nlohmann::json& doc, int sampleRate, std::vector<std::string>& errors);
+  bool loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors);
+
+  std::shared_ptr<const SoundEventDef> find(const std::string& name) const;
+  // Why an event was left out at load, or nullptr when it was not.
+  const std::string* brokenReason(const std::string& name) const;
+  std::vector<std::string> names() const;
+  int sampleRate() const { return rate_; }
+  bool loaded() const { return loaded_; }
+
+  // Parses one event entry; false with the reason when it is malformed.
+  static bool parseEvent(const std::string& name, const nlohmann::json& e, int sampleRate,
+                         SoundEventDef& out, std::string& error);
+
+ private:
+  std::map<std::string, std::shared_ptr<const SoundEventDef>> events_;
+  std::map<std::string, std::string> broken_;
+  int rate_ = 44100;
+  bool loaded_ = false;
+};
+
+}  // namespace mw
