@@ -1,0 +1,61 @@
+#include "game/settings/Lang.h"
+
+#include "game/core/DataManager.h"
+
+namespace mw {
+
+namespace {
+struct Row {
+  const char* id;
+  const char* en;
+  const char* es;
+  const char* fr;
+  const char* ge;
+};
+
+// Every character matters, trailing blanks included.
+const Row kTable[] = {
+    {"OS001", "Music", "Musica", "Musiques", "Musik"},
+    {"OS002", "Sound effects", "Efectos sonoros", "Effets sonores", "Soundeffekte"},
+    {"OS004", "Credits", "Créditos", "Crédits", "Kredite"},
+    {"OS005", "A game by", "Un juego de", "Un jeu de", "Ein Spiel von"},
+    {"OS006", "English", "Español", "Français", "Deutsch"},
+    {"OS007", "SOON", "PRONTO", "BIENTÔT", "BALD"},
+    {"GS001", "You will lose all of your changes.\nGo back?", "Perderas todos tus cambios.\nSeguir? ",
+     "Tu vas perdre tous tes changements.\nRevenir en arrière ?",
+     "Sie werden alle Ihre Änderungen verlieren.\nFortsetzen? "},
+    {"GS003", "Please wait...", "Por favor espera...", "Patientez s'il vous plait...", "Warten Sie mal..."},
+    {"GS004", "Loading...", "Cargando...", "Chargement...", "Wird geladen..."},
+    {"GS013", "You like the game ?", "¿Te gusta el juego?", "Vous aimez notre jeu ?", "Du magst das Spiel?"},
+    {"GS014", "No thanks", "No, gracias", "Non merci", "Nein, danke"},
+    {"GS016", "We need to access your camera and storage space to be able to take and save the photo.",
+     "Necesitamos acceder a su cámara y espacio de almacenamiento para poder tomar y guardar la foto.",
+     "Nous devons accéder à votre appareil photo et à votre espace de stockage pour pouvoir prendre et "
+     "sauvegarder la photo.",
+     "Wir müssen auf Ihre Kamera und Ihren Speicherplatz zugreifen, um das Foto aufnehmen und speichern zu "
+     "können."},
+};
+}  // namespace
+
+void Lang::Init() {
+  std::vector<Language> rows;
+  rows.reserve(std::size(kTable));
+  for (const Row& r : kTable) rows.push_back(Language{r.id, r.en, r.fr, r.es, r.ge, ""});
+  lang = std::move(rows);
+}
+
+std::string Lang::Get(const std::string& key) {
+  // The walk does not stop at a match: the last row with that key wins.
+  for (size_t i = 0; i < lang.size(); ++i)
+    if (lang[i].ID == key) count = int(i);
+  if (count < 0 || size_t(count) >= lang.size()) return std::string();
+  const Language& row = lang[size_t(count)];
+  switch (DataManager::Language) {
+    case LangToChoose::Spanish: return row.es;
+    case LangToChoose::French: return row.fr;
+    case LangToChoose::German: return row.ge;
+    default: return row.en;
+  }
+}
+
+}  // namespace mw
