@@ -48,13 +48,25 @@ void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
   carried_.clear();
   events.insert(events.end(), eventsIn.begin(), eventsIn.end());
   std::vector<int> begunNow;
+  // Fingers whose remaining events of this frame wait for the next one, in order: after
+  // a press that must stay visible for a frame, or after a lift followed by a new press.
+  std::vector<int> deferred;
+  auto isIn = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
   for (const TouchEvent& e : events) {
+    if (isIn(deferred, e.id)) {
+      carried_.push_back(e);
+      continue;
+    }
     Touch* t = nullptr;
     for (auto& x : touches_)
       if (x.id == e.id) t = &x;
     switch (e.phase) {
       case TouchPhase::Began:
-        if (t) {  // a finger that never lifted: treat as a move
+        if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
+          // Lifted earlier this frame: the new press is next frame's.
+          carried_.push_back(e);
+          deferred.push_back(e.id);
+        } else if (t) {  // a finger that never lifted: treat as a move
           t->deltaPosition += e.position - t->position;
           t->position = e.position;
           if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
@@ -76,8 +88,9 @@ void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
         if (t) {
-          if (std::find(begunNow.begin(), begunNow.end(), e.id) != begunNow.end()) {
+          if (isIn(begunNow, e.id)) {
             carried_.push_back(e);  // keep the press visible for one frame
+            deferred.push_back(e.id);
           } else {
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
@@ -92,10 +105,16 @@ void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
   pointerDown_ = pointerUp_ = false;
   const Touch* first = nullptr;
   if (primaryId_ >= 0) first = touchById(primaryId_);
-  if (!first && !touches_.empty()) {
-    first = &touches_.front();
-    if (first->phase == TouchPhase::Began || !wasHeld) primaryId_ = first->id;
-    else first = nullptr;  // a second finger does not become the pointer mid-gesture
+  if (!first) {
+    // Only a finger that goes down now becomes the pointer: one left on the screen when
+    // the pointer's finger lifts was never pressed as the pointer, so it must not report
+    // a hold or a release without a press.
+    for (const Touch& t : touches_)
+      if (t.phase == TouchPhase::Began) {
+        first = &t;
+        primaryId_ = t.id;
+        break;
+      }
   }
   if (first) {
     pointerPos_ = first->position;

@@ -56,6 +56,9 @@ GameObject* World::instantiate(GameObject* templ, GameObject* parent) {
   building_ = true;  // wake once, after the whole copy exists
   std::function<GameObject*(GameObject*, GameObject*, bool)> copy =
       [&](GameObject* src, GameObject* par, bool root) {
+        // Taken before the copy exists: a copy made under its own template must not be
+        // walked (and copied again) as one of the template's children.
+        std::vector<Transform*> kids = src->transform_.children();
         GameObject* o = createObject(root ? src->name() + "(Clone)" : src->name(), par);
         o->tag_ = src->tag_;
         o->layer_ = src->layer_;
@@ -74,7 +77,7 @@ GameObject* World::instantiate(GameObject* templ, GameObject* parent) {
           cc->enabled_ = c->enabled_;
           o->attach(std::move(cc));
         }
-        for (Transform* ch : src->transform_.children()) copy(ch->gameObject(), o, false);
+        for (Transform* ch : kids) copy(ch->gameObject(), o, false);
         return o;
       };
   GameObject* root = copy(templ, parent, true);
