@@ -11,6 +11,8 @@
 #include "engine/anim/material_property_target.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mw;
 
@@ -370,6 +372,40 @@ TEST_F(AnimTest, InstantiatedAnimatorDrivesItsOwnCopy) {
   Transform* jaw2 = copy->transform().find("Head")->find("Jaw");
   EXPECT_NEAR(jaw2->localPosition().x, 1, 1e-5);
   EXPECT_NEAR(jawX(), 0, 1e-5);
+}
+
+// Animation runs after update and before lateUpdate, so late controllers win over it.
+struct LateReader : Component {
+  MW_COMPONENT(LateReader)
+  Transform* target = nullptr;
+  std::vector<float> seenInUpdate, seenInLate;
+  void update() override { seenInUpdate.push_back(target->localPosition().x); }
+  void lateUpdate() override {
+    seenInLate.push_back(target->localPosition().x);
+    target->setLocalPosition({-5, 0, 0});
+  }
+};
+
+TEST(AnimFrameTest, TheFrameEvaluatesBetweenUpdateAndLateUpdate) {
+  FakePlatform platform;
+  Engine engine(platform, EngineOptions{true, 0.1f});
+  engine.skipRender = true;
+  World& w = engine.world();
+  GameObject* rig = w.createObject("Rig");
+  GameObject* bone = w.createObject("Bone", rig);
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->addLayer("Base").addState("move", pose("move", [](AnimationClip& c) {
+    c.position("Bone", 0, AnimationCurve::linear(0, 0, 1, 1));
+  }));
+  rig->addComponent<Animator>()->controller = ctl;
+  auto* reader = rig->addComponent<LateReader>();
+  reader->target = &bone->transform();
+  engine.frame({}, {});
+  engine.frame({}, {});
+  ASSERT_EQ(reader->seenInLate.size(), 2u);
+  EXPECT_NEAR(reader->seenInLate[0], 0.1f, 1e-5);
+  EXPECT_NEAR(reader->seenInLate[1], 0.2f, 1e-5);
+  EXPECT_NEAR(reader->seenInUpdate[1], -5, 1e-5);  // the late write held until the next pose
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mw;
 
@@ -346,6 +348,28 @@ TEST_F(PhysicsTest, TriggerSwitchedOffByItsReportIgnoresLaterEntries) {
   EXPECT_EQ(shot->reports, 1);
   EXPECT_EQ(logs[0]->others.size(), 1u);  // its pair was complete: both sides hear it
   EXPECT_EQ(logs[1]->others.size(), 0u);
+}
+
+// The frame runs the physics step in its fixed-step block: a body dropped onto a trigger
+// is reported there, once, whatever the frame length.
+TEST(PhysicsFrameTest, FixedStepsOfTheFrameMoveBodiesAndReportTriggers) {
+  FakePlatform platform;
+  Engine engine(platform, EngineOptions{true, 1.0f / 30.0f});
+  engine.skipRender = true;
+  World& w = engine.world();
+  GameObject* vol = w.createObject("volume");
+  auto* box = vol->addComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {4, 0.2f, 4};
+  auto* log = vol->addComponent<TriggerLog>();
+  GameObject* ball = w.createObject("ball");
+  ball->transform().setPosition({0, 1, 0});
+  ball->addComponent<SphereCollider>()->radius = 0.1f;
+  ball->addComponent<Rigidbody>();
+  for (int i = 0; i < 60; ++i) engine.frame({}, {});
+  EXPECT_EQ(log->others.size(), 1u);
+  // 2 s of frames at 0.02 s fixed steps: 100 steps of gravity.
+  EXPECT_NEAR(ball->getComponent<Rigidbody>()->velocity.y, -9.81f * 100 * 0.02f, 0.2f);
 }
 
 }  // namespace
