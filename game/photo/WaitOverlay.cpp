@@ -4,10 +4,14 @@
 
 namespace mw {
 
-void WaitOverlay::start() { StopInputText = Lang::Get("GS003"); }
+void WaitOverlay::start() {
+  if (ui::Text* t = StopInputText.get()) t->setText(Lang::Get("GS003"));
+}
 
 void WaitOverlay::describe(Describer& d) {
-  d.field("StopInput", StopInput).field("opacity", opacity).field("StopInputText", StopInputText);
+  d.field("StopInput", StopInput)
+      .field("StopInputCanvasGroup", StopInputCanvasGroup)
+      .field("StopInputText", StopInputText);
 }
 
 }  // namespace mw

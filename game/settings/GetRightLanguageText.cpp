@@ -4,10 +4,12 @@
 
 namespace mw {
 
-void GetRightLanguageText::start() { text = Lang::Get(TextID); }
+void GetRightLanguageText::start() {
+  if (ui::Text* t = ThisText.get()) t->setText(Lang::Get(TextID));
+}
 
 void GetRightLanguageText::describe(Describer& d) {
-  d.field("TextID", TextID).field("text", text);
+  d.field("ThisText", ThisText).field("TextID", TextID);
 }
 
 }  // namespace mw

@@ -5,16 +5,15 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/object.h"
+#include "engine/ui/text.h"
 
 namespace mw {
 
 class GetRightLanguageText : public Component {
   MW_COMPONENT(GetRightLanguageText)
  public:
-  // The interface text to fill is ThisText; until the interface text component lands the
-  // looked-up text is kept in `text`, which the dump shows.
+  Ref<ui::Text> ThisText;
   std::string TextID;
-  std::string text;
 
   void start() override;
   void describe(Describer& d) override;

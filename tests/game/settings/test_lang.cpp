@@ -84,11 +84,14 @@ TEST_F(LangTest, InitTwiceKeepsOneCopyOfEachRow) {
 TEST_F(LangTest, SceneTextTakesItsKeyOnceWhenItStarts) {
   World w;
   DataManager::Language = LangToChoose::French;
-  auto* t = w.createObject("Soon")->addComponent<GetRightLanguageText>();
+  GameObject* o = w.createObject("Soon");
+  auto* text = o->addComponent<ui::Text>();
+  auto* t = o->addComponent<GetRightLanguageText>();
+  t->ThisText = text;
   t->TextID = "OS007";
   w.runStarts();
-  EXPECT_EQ(t->text, "BIENTÔT");
+  EXPECT_EQ(text->text(), "BIENTÔT");
   DataManager::Language = LangToChoose::English;
   w.runStarts();
-  EXPECT_EQ(t->text, "BIENTÔT");  // fixed until its scene loads again
+  EXPECT_EQ(text->text(), "BIENTÔT");  // fixed until its scene loads again
 }

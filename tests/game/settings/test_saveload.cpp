@@ -18,6 +18,7 @@
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/Lang.h"
 #include "game/settings/SaveLoad.h"
+#include "engine/ui/text.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/nrbf_bytes.h"
 
@@ -199,6 +200,18 @@ TEST_F(SaveLoadTest, ABrokenCurrentFileGivesDefaultsAndWakingFinishes) {
     EXPECT_EQ(s->gameObject()->sceneId(), -1);
     EXPECT_EQ(Lang::Get("GS004"), "Wird geladen...");
   }
+}
+
+TEST_F(SaveLoadTest, TheWaitOverlayGetsTheWaitTextInTheLanguageRead) {
+  put(current, fileOf(1, true, true, LangToChoose::Spanish, false));
+  World w(&platform);
+  GameObject* o = w.createObject("SaveLoad");
+  auto* text = w.createObject("StopInputText", o)->addComponent<ui::Text>();
+  o->addComponent<WaitOverlay>()->StopInputText = text;
+  SaveLoad* s = o->addComponent<SaveLoad>();
+  w.runStarts();
+  EXPECT_EQ(s->waitOverlay.get(), o->getComponent<WaitOverlay>());
+  EXPECT_EQ(text->text(), "Por favor espera...");
 }
 
 TEST_F(SaveLoadTest, AnUnreadableOlderFileIsDroppedAndTheCurrentFileRead) {
