@@ -1,0 +1,107 @@
+#include "game/face/ConstraintController.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/ControllerMotion.h"
+
+namespace mw {
+
+namespace cm = controller_motion;
+
+void ConstraintController::start() {
+  if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
+  isClamped = true;
+  isARKit = false;
+}
+
+bool ConstraintController::CheckIfAllTheSame(const std::vector<Vec3>& list) const {
+  return cm::allTheSame(list);
+}
+
+void ConstraintController::releaseLimits(Vec3& lo, Vec3& hi) const {
+  lo = Vec3(minX - minX / 10, minY - minY / 10, minZ - minZ / 10);
+  hi = Vec3(maxX - maxX / 10, maxY - maxY / 10, maxZ + minZ / 10);
+}
+
+void ConstraintController::parameterNames(int mode, const char*& x, const char*& y) {
+  static const char* names[][2] = {{"mouth_x", "mouth_y"}, {"smile_x", "smile_y"},
+                                   {"grin_x", "grin_y"},   {"zigzag_x", "zigzag_y"},
+                                   {"eyebrow_x", "eyebrow_y"}};
+  if (mode >= 1 && mode <= 5) {
+    x = names[mode - 1][0];
+    y = names[mode - 1][1];
+  } else {
+    x = y = nullptr;
+  }
+}
+
+void ConstraintController::lateUpdate() {
+  GameManagerScript* hub = findHub(world());
+  bool canModify = hub && hub->canModify;
+  Transform& t = transform();
+
+  // 1.
+  if (!canModify)
+    if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
+
+  // 2. clamp
+  Vec3 p = t.localPosition();
+  Vec3 c = glm::clamp(p, Vec3(minX, minY, minZ), Vec3(maxX, maxY, maxZ));
+  float x = p.x, y = p.y;
+
+  // 3. clamping and spring-back
+  if (isClamped) {
+    if (cm::differs(c, p)) {
+      t.setLocalPosition(c);
+      x = c.x;
+      y = c.y;
+    }
+    if (world().input().touchCount() != 1) {
+      Vec3 q = t.localPosition();
+      Vec3 lo, hi;
+      releaseLimits(lo, hi);
+      Vec3 r = glm::clamp(q, lo, hi);
+      if (cm::differs(r, q)) {
+        isClamped = false;
+        if (!isARKit) cm::springBack(this, r, [this] { Clamped(); });
+      }
+    }
+  }
+
+  // 4. look target, through the handle only
+  cm::aimLookTargetThroughHandle(this, hub, MovingEyes, [this] { SetMoveEyes(); });
+
+  // 5. animation parameters
+  const char *px, *py;
+  parameterNames(MouthMode, px, py);
+  if (px && Tobrik_anim) {
+    Tobrik_anim->SetFloat(px, x);
+    Tobrik_anim->SetFloat(py, y);
+  }
+
+  // 6.
+  if (!canModify || SoundID == -1) return;
+  // 7. test keys
+  Input& in = world().input();
+  Vec3 q = t.localPosition();
+  if (in.key("R")) q.x += 0.01f;
+  if (in.key("E")) q.x -= 0.01f;
+  if (in.key("Y")) q.y += 0.01f;
+  if (in.key("T")) q.y -= 0.01f;
+  t.setLocalPosition(q);
+  // 8.
+  cm::trackMotion(LastPoints, t.localPosition(), SoundLauched, SoundID);
+}
+
+void ConstraintController::describe(Describer& d) {
+  d.field("Tobrik_anim", Tobrik_anim).field("MouthMode", MouthMode);
+  d.field("minY", minY).field("maxY", maxY).field("minX", minX).field("maxX", maxX);
+  d.field("minZ", minZ).field("maxZ", maxZ).field("isClamped", isClamped);
+  d.field("MovingEyes", MovingEyes).field("isARKit", isARKit).field("SoundID", SoundID);
+  d.field("LastPoints", LastPoints).field("SoundLauched", SoundLauched);
+  d.op("Clamped", this, &ConstraintController::Clamped);
+}
+
+}  // namespace mw

@@ -1,0 +1,31 @@
+#include "game/face/ConstraintHandler.h"
+
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/GameManagerScript.h"
+
+namespace mw {
+
+void ConstraintHandler::start() {
+  if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
+}
+
+void ConstraintHandler::fixedUpdate() {
+  GameManagerScript* hub = findHub(world());
+  if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(hub && hub->ShowHandles);
+  if (!hub || !hub->canModify) return;
+  GameObject* ctl = Controller.get();
+  if (!ctl) return;
+  if (world().input().touchCount() != 1) {
+    transform().setLocalPosition(Vec3(0));
+    StartPos = ctl->transform().localPosition();
+  }
+  Vec3 h = transform().localPosition();
+  ctl->transform().setLocalPosition(Vec3(StartPos.x + h.x, StartPos.y + h.y, 0));
+}
+
+void ConstraintHandler::describe(Describer& d) {
+  d.field("Controller", Controller).field("StartPos", StartPos);
+}
+
+}  // namespace mw

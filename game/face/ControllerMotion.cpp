@@ -1,0 +1,64 @@
+#include "game/face/ControllerMotion.h"
+
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/ConstraintHandler.h"
+#include "game/face/DragSystem.h"
+#include "game/sound/SoundManager.h"
+
+namespace mw::controller_motion {
+
+bool allTheSame(const std::vector<Vec3>& list) {
+  if (list.empty()) return true;
+  for (const Vec3& v : list) {
+    Vec3 d = v - list.front();
+    if (glm::dot(d, d) >= 1e-10f) return false;
+  }
+  return true;
+}
+
+void trackMotion(std::vector<Vec3>& lastPoints, const Vec3& p, bool& soundLaunched, int soundId) {
+  lastPoints.push_back(p);
+  if (lastPoints.size() > 5) lastPoints.erase(lastPoints.begin());
+  if (allTheSame(lastPoints)) {
+    if (soundLaunched) {
+      if (SoundManager::instance) SoundManager::instance->StopManipulationSound(soundId);
+      soundLaunched = false;
+    }
+  } else if (!soundLaunched) {
+    if (SoundManager::instance) SoundManager::instance->PlayManipulationSound(soundId);
+    soundLaunched = true;
+  }
+}
+
+void springBack(Component* self, const Vec3& to, std::function<void()> done) {
+  self->world()
+      .sys<TweenSystem>()
+      .moveLocal(self->gameObject(), to, 0.35f)
+      .setEase(Ease::OutElastic)
+      .setOnComplete(std::move(done));
+}
+
+bool differs(const Vec3& a, const Vec3& b) { return !approxEqual(a, b); }
+
+void aimLookTargetThroughHandle(Component* self, GameManagerScript* hub, bool& movingEyes,
+                                std::function<void()> glideDone) {
+  if (!hub || !hub->Sc_DragSystem || !hub->LookTarget) return;
+  GameObject* last = hub->Sc_DragSystem->LastController.get();
+  if (!last) return;
+  auto* handle = last->getComponent<ConstraintHandler>();
+  if (!handle || handle->Controller.get() != self->gameObject()) return;
+  GameObject* target = hub->LookTarget.get();
+  Vec3 here = self->transform().position();
+  if (self->world().input().pointerDown()) {
+    movingEyes = true;
+    self->world()
+        .sys<TweenSystem>()
+        .move(target, here, 0.15f)
+        .setOnComplete(std::move(glideDone));
+  }
+  if (!movingEyes) target->transform().setPosition(here);
+}
+
+}  // namespace mw::controller_motion

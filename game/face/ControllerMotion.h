@@ -1,0 +1,34 @@
+// What the facial controllers share: the still/moving test over the last positions that
+// starts and stops the manipulation sound, the spring-back tween, and the look-target
+// glide toward a controller reached through its handle.
+#pragma once
+#include <vector>
+
+#include "engine/core/describe.h"
+
+namespace mw {
+
+class GameManagerScript;
+
+namespace controller_motion {
+
+// True when every element equals the first (squared distance below 1e-10); empty → true.
+bool allTheSame(const std::vector<Vec3>& list);
+
+// Appends p (keeping at most five), then starts or stops the manipulation sound `soundId`.
+void trackMotion(std::vector<Vec3>& lastPoints, const Vec3& p, bool& soundLaunched, int soundId);
+
+// Tweens the local position to `to` over 0.35 s, out-elastic; `done` on completion.
+void springBack(Component* self, const Vec3& to, std::function<void()> done);
+
+// The handle rule: when the object dragged last is a handle of this controller, glide the
+// hub's look target to the controller (0.15 s) on the press, then keep it there.
+// Any failure inside is ignored so the frame goes on.
+void aimLookTargetThroughHandle(Component* self, GameManagerScript* hub, bool& movingEyes,
+                                std::function<void()> glideDone);
+
+// Bounds check with the engine's approximate comparison, per axis.
+bool differs(const Vec3& a, const Vec3& b);
+
+}  // namespace controller_motion
+}  // namespace mw

@@ -1,0 +1,265 @@
+#include "game/navigation/MenusAnimationsManager.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "platform/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/NewGrimaceSystem.h"
+#include "game/makeup_hair/TexturePainter.h"
+#include "game/navigation/RateUs.h"
+
+namespace mw {
+
+namespace {
+const char* kMoveTag = "MoveBackground3D";
+bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+}  // namespace
+
+MenusAnimationsManager::MenusAnimationsManager() : PaintLayer(1u << 10) {}
+
+float MenusAnimationsManager::backdropX() const {
+  return T_Background3D ? T_Background3D->transform().position().x : 0.f;
+}
+void MenusAnimationsManager::setBackdropX(float x) {
+  if (!T_Background3D) return;
+  Vec3 p = T_Background3D->transform().position();
+  p.x = x;
+  T_Background3D->transform().setPosition(p);
+}
+
+void MenusAnimationsManager::start() {
+  World& w = world();
+  // 1. the rate-us panel's back-reference
+  if (Sc_GameManager && Sc_GameManager->Sc_RateUs) Sc_GameManager->Sc_RateUs->Sc_AnimationManager = this;
+  // 2. the pull cord's store animation
+  if (GameObject* store = w.find("storeBg")) Animator_Store = store->getComponent<Animator>();
+  // 3.
+  if (Sc_GameManager && Sc_GameManager->UI) RT_UI = Sc_GameManager->UI->getComponent<ui::RectTransform>();
+  Sc_GameManager = getComponent<GameManagerScript>();
+  // 4.
+  B_CanSwipe = true;
+  // 5.
+  recordRestingPositionsAndAddListeners();
+  // 6.
+  if (hideButtonPictureCamera) {
+    Ref<ui::RectTransform> panel = autorizationVerificationPanel;
+    hideButtonPictureCamera->onClick.add([panel] {
+      if (panel) panel->gameObject()->setActive(true);
+    }, "autorizationVerificationPanel.SetActive(true)");
+  }
+  // 7.
+  OpenMakeup.invoke();
+  if (PreviousWorkShopButton) PreviousWorkShopButton->gameObject()->setActive(false);
+  // 8.
+  CloseHair.invoke();
+  CloseGrimace.invoke();
+  ClosePose.invoke();
+  // 9. the backdrop stands at the current workshop at once
+  if (ActualWorkshop >= 0 && size_t(ActualWorkshop) < List_F_Destinations.size())
+    setBackdropX(List_F_Destinations[size_t(ActualWorkshop)]);
+  // 10.
+  applyLampAlpha(0);
+  // 11.
+  initialisation = false;
+}
+
+void MenusAnimationsManager::recordRestingPositionsAndAddListeners() {}
+void MenusAnimationsManager::applyLampAlpha(float) {}
+void MenusAnimationsManager::cordsAndShowerInput() {}
+
+void MenusAnimationsManager::update() {
+  if (!B_CanSwipe) return;
+  SwipeDetection();
+  cordsAndShowerInput();
+}
+
+void MenusAnimationsManager::backdropReturn() {
+  TweenSystem& tw = world().sys<TweenSystem>();
+  tw.killTag(kMoveTag);
+  if (ActualWorkshop < 0 || size_t(ActualWorkshop) >= List_F_Destinations.size()) return;
+  float to = List_F_Destinations[size_t(ActualWorkshop)];
+  tw.value(backdropX(), to, AnimationTime, [this](float x) { setBackdropX(x); })
+      .setTag(kMoveTag)
+      .setOwner(this);
+}
+
+void MenusAnimationsManager::SwipeDetection() {
+  Input& in = world().input();
+  Vec3 pointer = in.pointerPosition();
+  size_t w = size_t(std::clamp(ActualWorkshop, 0, 3));
+  if (List_F_Destinations.size() < 4) return;
+  const std::vector<float>& D = List_F_Destinations;
+
+  if (B_StopSwipe) {
+    if (!approxEqual(backdropX(), D[w]) && !isZero(OriginPos)) {
+      backdropReturn();
+      OriginPos = TouchVector = Vec3(0);
+    }
+    if (in.pointerUp()) {
+      B_StopSwipe = false;
+      OriginPos = TouchVector = Vec3(0);
+    }
+    return;
+  }
+
+  TexturePainter* painter = Sc_GameManager ? Sc_GameManager->PainterManager.get() : nullptr;
+  // 1.-2. a press off the paint layer starts tracking
+  bool hitsPaint = false;
+  if (Camera* cam = Camera::main(world())) {
+    RaycastHit hit;
+    hitsPaint = world().sys<PhysicsSystem>().raycast(cam->screenPointToRay(pointer), hit, INFINITY, PaintLayer);
+  }
+  bool mouthBusy = false;
+  if (Sc_GameManager && Sc_GameManager->Sc_NewGrimaceSystem)
+    mouthBusy = !isZero(Sc_GameManager->Sc_NewGrimaceSystem->V3_StartPos);
+  bool panelUp = autorizationVerificationPanel &&
+                 autorizationVerificationPanel->gameObject()->activeInHierarchy();
+  if (!hitsPaint && in.pointerDown() && !mouthBusy && !panelUp) {
+    OriginPos = pointer;
+    if (painter) painter->B_CanPaint = true;
+  }
+
+  // 3. the backdrop follows the finger where that direction is allowed
+  if (!isZero(OriginPos)) {
+    float dx = pointer.x - OriginPos.x;
+    bool allowed = (w == 1 || w == 2) || (w == 0 && dx < 0) || (w == 3 && dx > 0);
+    if (allowed) {
+      world().sys<TweenSystem>().killTag(kMoveTag);
+      size_t n = dx < 0 ? w + 1 : w - 1;
+      float d = glm::length(Vec2(pointer) - Vec2(OriginPos));
+      float W = float(world().platform() ? world().platform()->screenWidth() : 1);
+      setBackdropX(D[w] + 0.5f * ScreenPercentageNeeded * (D[n] - D[w]) * d / W);
+    } else if (!approxEqual(backdropX(), D[w])) {
+      backdropReturn();
+    }
+  }
+
+  // 4. the end of a swipe
+  if (!isZero(OriginPos) && in.pointerUp()) {
+    LastPos = pointer;
+    TouchVector = LastPos - OriginPos;
+    if (painter) painter->B_CanPaint = false;
+    float W = float(world().platform() ? world().platform()->screenWidth() : 1);
+    float dist = glm::length(LastPos - OriginPos);
+    if (dist > ScreenPercentageNeeded * W && std::fabs(TouchVector.x) > std::fabs(TouchVector.y))
+      CheckChangeWorkshop();
+    else
+      backdropReturn();
+    OriginPos = TouchVector = Vec3(0);
+  }
+}
+
+void MenusAnimationsManager::CheckChangeWorkshop() {
+  int step;
+  if (TouchVector.x < 0) {
+    if (ActualWorkshop == 3) return;
+    step = 1;
+  } else {
+    if (ActualWorkshop == 0) return;
+    step = -1;
+  }
+  CloseWorkShop();
+  ActualWorkshop += step;
+  OpenWorkShop();
+}
+
+void MenusAnimationsManager::GoToWorkShop(int ID) {
+  if (ID == ActualWorkshop) return;
+  CloseWorkShop();
+  ActualWorkshop = ID;
+  OpenWorkShop();
+  OriginPos = Vec3(0);
+}
+
+void MenusAnimationsManager::NextWorkshop() {
+  if (ActualWorkshop <= 2) GoToWorkShop(ActualWorkshop + 1);
+}
+void MenusAnimationsManager::PreviousWorkshop() {
+  if (ActualWorkshop > 0) GoToWorkShop(ActualWorkshop - 1);
+}
+
+void MenusAnimationsManager::OpenWorkShop() {
+  TweenSystem& tw = world().sys<TweenSystem>();
+  // 1.
+  tw.killTag(kMoveTag);
+  B_CanSwipe = false;
+  // 2.
+  if (ActualWorkshop >= 0 && size_t(ActualWorkshop) < List_F_Destinations.size()) {
+    tw.value(backdropX(), List_F_Destinations[size_t(ActualWorkshop)], AnimationTime,
+             [this](float x) { setBackdropX(x); })
+        .setTag(kMoveTag)
+        .setOwner(this)
+        .setOnComplete([this] { B_CanSwipe = true; });
+  } else {
+    B_CanSwipe = true;  // nowhere to move to; never leave the carousel stuck
+  }
+  // 3. markers
+  for (auto& m : List_Im_ScreenMarkers) {
+    if (!m) continue;
+    m->color = C_DesactivatedSMColor;
+    m->gameObject()->transform().setLocalScale(Vec3(0.5f));
+  }
+  if (ActualWorkshop >= 0 && size_t(ActualWorkshop) < List_Im_ScreenMarkers.size())
+    if (auto& m = List_Im_ScreenMarkers[size_t(ActualWorkshop)]) {
+      m->color = C_ActivatedSMColor;
+      m->gameObject()->transform().setLocalScale(Vec3(1));
+    }
+  // 4. arrows
+  if (PreviousWorkShopButton) PreviousWorkShopButton->gameObject()->setActive(ActualWorkshop != 0);
+  if (NextWorkShopButton) NextWorkShopButton->gameObject()->setActive(ActualWorkshop != 3);
+  // 5.
+  switch (ActualWorkshop) {
+    case 0: OpenMakeup.invoke(); break;
+    case 1: OpenGrimace.invoke(); break;
+    case 2: OpenHair.invoke(); break;
+    case 3: OpenPose.invoke(); break;
+    default: Log::write("Incorrect opening Event"); break;
+  }
+}
+
+void MenusAnimationsManager::CloseWorkShop() {
+  switch (ActualWorkshop) {
+    case 0: CloseMakeup.invoke(); break;
+    case 1: CloseGrimace.invoke(); break;
+    case 2: CloseHair.invoke(); break;
+    case 3: ClosePose.invoke(); break;
+    default: Log::write("Incorrect closing Event"); break;
+  }
+}
+
+void MenusAnimationsManager::describe(Describer& d) {
+  d.field("Sc_GameManager", Sc_GameManager).field("RT_UI", RT_UI);
+  d.field("autorizationVerificationPanel", autorizationVerificationPanel);
+  d.field("List_F_Destinations", List_F_Destinations).field("hideButtonPictureCamera", hideButtonPictureCamera);
+  d.field("AnimationTime", AnimationTime).field("OriginPos", OriginPos).field("LastPos", LastPos);
+  d.field("TouchVector", TouchVector).field("ScreenPercentageNeeded", ScreenPercentageNeeded);
+  d.field("ActualWorkshop", ActualWorkshop).field("B_CanSwipe", B_CanSwipe).field("B_StopSwipe", B_StopSwipe);
+  d.field("T_Background3D", T_Background3D).field("PaintLayer", PaintLayer);
+  d.field("List_Im_ScreenMarkers", List_Im_ScreenMarkers);
+  d.field("C_DesactivatedSMColor", C_DesactivatedSMColor).field("C_ActivatedSMColor", C_ActivatedSMColor);
+  d.field("G_SMParent", G_SMParent).field("PreviousWorkShopButton", PreviousWorkShopButton);
+  d.field("NextWorkShopButton", NextWorkShopButton).field("Animator_Store", Animator_Store);
+  d.field("initialisation", initialisation);
+  struct E { const char* n; Event* e; };
+  for (E e : {E{"OpenMakeup", &OpenMakeup}, E{"OpenGrimace", &OpenGrimace}, E{"OpenHair", &OpenHair},
+              E{"OpenPose", &OpenPose}, E{"OpenSelfie", &OpenSelfie}, E{"CloseMakeup", &CloseMakeup},
+              E{"CloseGrimace", &CloseGrimace}, E{"CloseHair", &CloseHair}, E{"ClosePose", &ClosePose},
+              E{"CloseSelfie", &CloseSelfie}}) {
+    Event* ev = e.e;
+    d.readOnly(e.n, [ev] { return Json(ev->listenerNames()); });
+  }
+  d.op("GoToWorkShop", this, &MenusAnimationsManager::GoToWorkShop);
+  d.op("NextWorkshop", this, &MenusAnimationsManager::NextWorkshop);
+  d.op("PreviousWorkshop", this, &MenusAnimationsManager::PreviousWorkshop);
+}
+
+}  // namespace mw
