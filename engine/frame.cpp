@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/anim/animation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/renderer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
@@ -97,6 +98,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   profile_.ms[FrameProfile::LateUpdate] = msSince(t);
 
   // 9. render, then post-render callbacks
+  if (!skipRender) w.sys<Renderer>().renderFrame();
   w.runPostRender();
   profile_.ms[FrameProfile::Render] = msSince(t);
 

@@ -1,0 +1,68 @@
+// The renderer system: draws every enabled camera in depth order (target-texture cameras
+// first) with their meshes, skinned meshes and particles, then the overlays (interface
+// canvases), and reads frames back. Without a GL context it is a null renderer: nothing
+// is drawn and read-backs are blank pictures of the right size.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/image.h"
+
+namespace mw {
+
+class Camera;
+class Texture;
+struct Mesh;
+
+class Renderer : public System {
+ public:
+  explicit Renderer(World& w);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool hasGl() const { return gl_; }
+  int screenWidth() const;
+  int screenHeight() const;
+
+  // Frame block 9: every enabled camera, in depth order.
+  void renderFrame();
+  // One camera now, into its target texture or the screen.
+  void renderCamera(Camera& cam);
+
+  // The screen as last drawn: RGBA, rows bottom-up, screen size (blank without GL).
+  Image readPixels();
+  // Draws the camera off screen (or into its target texture) and reads it back; the
+  // picture is the camera's pixel size.
+  Image renderCameraToImage(Camera& cam);
+  // A render target's pixels fetched from the GPU into tex.pixels() (and returned).
+  Image readTexture(Texture& tex);
+  // A texture the GPU draws into (a camera's targetTexture).
+  static std::shared_ptr<Texture> createRenderTexture(int w, int h);
+
+  // Called for each camera after its meshes, with its target and viewport bound.
+  int addOverlay(std::function<void(Camera&)> fn);
+  void removeOverlay(int id);
+
+  // Last frame's figures.
+  int drawCalls() const { return drawCalls_; }
+  int triangles() const { return triangles_; }
+
+
+ private:
+  struct Impl;
+  void drawCamera(Camera& cam, unsigned fbo, int fbW, int fbH);
+  unsigned targetFbo(Texture& tex);
+
+  World& world_;
+  bool gl_ = false;
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::pair<int, std::function<void(Camera&)>>> overlays_;
+  int nextOverlay_ = 1;
+  int drawCalls_ = 0, triangles_ = 0;
+};
+
+}  // namespace mw

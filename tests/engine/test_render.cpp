@@ -1,0 +1,554 @@
+// Renderer: camera conversions, materials, deformation, particles, PNG files, and (with a
+// GL ES context) drawing and reading frames back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_util.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/gl_context.h"
+
+namespace mw {
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+class GlFakePlatform : public FakePlatform {
+ public:
+  bool gl = false;
+  bool hasGl() override { return gl; }
+};
+
+// A square of half-size `s` in the xy plane at z = 0, facing -z (towards a camera at -z).
+MeshPtr quad(float s, Color c = Color(1)) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "quad";
+  m->positions = {{-s, -s, 0}, {-s, s, 0}, {s, s, 0}, {s, -s, 0}};
+  m->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  m->colors.assign(4, c);
+  m->indices = {0, 1, 2, 0, 2, 3};
+  m->recalculateNormals();
+  return m;
+}
+
+Color pixel(const Image& img, int x, int y) {
+  const uint8_t* p = img.at(x, y);
+  return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void expectColor(const Image& img, int x, int y, Color want, float tol = 0.03f) {
+  Color got = pixel(img, x, y);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(got[i], want[i], tol) << "channel " << i << " at (" << x << ", " << y << ")";
+}
+
+// ------------------------------------------------------------------ camera maths
+
+struct CamCase {
+  const char* name;
+  bool ortho;
+  Vec3 pos;
+  Vec3 euler;
+  float fov;
+  Vec4 rect;
+};
+
+class CameraMaths : public ::testing::TestWithParam<CamCase> {};
+
+TEST_P(CameraMaths, ScreenAndWorldRoundTrip) {
+  const CamCase& cc = GetParam();
+  FakePlatform plat;
+  plat.width = 1080;
+  plat.height = 1920;
+  World w(&plat);
+  GameObject* o = w.createObject("Cam");
+  o->transform().setLocalPosition(cc.pos);
+  o->transform().setLocalEulerAngles(cc.euler);
+  auto* cam = o->addComponent<Camera>();
+  cam->orthographic = cc.ortho;
+  cam->orthographicSize = 3;
+  cam->fieldOfView = cc.fov;
+  cam->rect = cc.rect;
+
+  const Vec3 localPoints[] = {{0, 0, 5}, {1.5f, -2, 8}, {-0.7f, 1.2f, 0.5f}, {2, 2, 40}};
+  for (Vec3 lp : localPoints) {
+    Vec3 p = o->transform().transformPoint(lp);
+    Vec3 s = cam->worldToScreenPoint(p);
+    EXPECT_NEAR(s.z, lp.z, 1e-3f) << "depth is the distance along the view axis";
+    Vec3 back = cam->screenToWorldPoint(s);
+    EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f) << cc.name;
+    Ray r = cam->screenPointToRay(s);
+    Vec3 toP = p - r.origin;
+    float along = glm::dot(toP, r.direction);
+    EXPECT_GT(along, 0.0f) << "the ray runs towards the point";
+    EXPECT_NEAR(glm::distance(r.at(along), p), 0.0f, 2e-3f) << cc.name;
+    if (cc.ortho) EXPECT_NEAR(glm::distance(r.direction, o->transform().forward()), 0.0f, 1e-5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, CameraMaths,
+    ::testing::Values(CamCase{"perspective", false, {0, 0, -10}, {0, 0, 0}, 60, {0, 0, 1, 1}},
+                      CamCase{"turned", false, {3, 1, -2}, {20, -35, 10}, 40, {0, 0, 1, 1}},
+                      CamCase{"viewport", false, {0, 2, 0}, {0, 90, 0}, 75, {0.25f, 0.1f, 0.5f, 0.6f}},
+                      CamCase{"ortho", true, {0, 0, -10}, {0, 0, 0}, 60, {0, 0, 1, 1}},
+                      CamCase{"ortho turned", true, {1, -1, 3}, {-15, 140, 0}, 60, {0.5f, 0, 0.5f, 1}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n) if (c == ' ') c = '_';
+      return n;
+    });
+
+TEST(Camera, LeftHandedWithOriginBottomLeft) {
+  FakePlatform plat;
+  plat.width = 200;
+  plat.height = 100;
+  World w(&plat);
+  auto* cam = w.createObject("Cam")->addComponent<Camera>();
+  Vec3 c = cam->worldToScreenPoint({0, 0, 10});
+  EXPECT_NEAR(c.x, 100, 1e-3f);
+  EXPECT_NEAR(c.y, 50, 1e-3f);
+  EXPECT_GT(cam->worldToScreenPoint({1, 0, 10}).x, 100) << "+x is to the right";
+  EXPECT_GT(cam->worldToScreenPoint({0, 1, 10}).y, 50) << "+y is up, pixels count from the bottom";
+  // The top edge of a 60 degree view at distance d is d * tan(30 degrees) up.
+  EXPECT_NEAR(cam->worldToScreenPoint({0, 10 * std::tan(glm::radians(30.0f)), 10}).y, 100, 1e-2f);
+
+  cam->orthographic = true;
+  cam->orthographicSize = 2;
+  EXPECT_NEAR(cam->worldToScreenPoint({0, 2, 7}).y, 100, 1e-3f);
+  EXPECT_NEAR(cam->worldToScreenPoint({4, 0, 7}).x, 200, 1e-3f) << "width is size × aspect";
+}
+
+TEST(Camera, MainIsTheEnabledTaggedCamera) {
+  FakePlatform plat;
+  World w(&plat);
+  EXPECT_EQ(Camera::main(w), nullptr);
+  auto* other = w.createObject("Other")->addComponent<Camera>();
+  EXPECT_EQ(Camera::main(w), nullptr) << "an untagged camera is not the main one";
+  GameObject* o = w.createObject("Main");
+  o->setTag("MainCamera");
+  auto* cam = o->addComponent<Camera>();
+  EXPECT_EQ(Camera::main(w), cam);
+  cam->setEnabled(false);
+  EXPECT_EQ(Camera::main(w), nullptr);
+  (void)other;
+}
+
+// ------------------------------------------------------------------ materials
+
+TEST(Material, PropertiesAndPerRendererCopies) {
+  auto shared = Material::create(ShaderKind::Toon, Color(1, 0, 0, 1));
+  EXPECT_TRUE(shared->hasProperty("_Color"));
+  EXPECT_FALSE(shared->hasProperty("_isEraser"));
+  EXPECT_EQ(shared->getColor("_Nothing"), Color(1)) << "missing colours read white";
+  shared->setInt("_isEraser", 1);
+  shared->setFloat("_Glow", 0.5f);
+  EXPECT_EQ(shared->getInt("_isEraser"), 1);
+  EXPECT_FLOAT_EQ(shared->getFloat("_Glow"), 0.5f);
+  EXPECT_FALSE(shared->isTransparent());
+  EXPECT_TRUE(Material::create(ShaderKind::UnlitTransparent)->isTransparent());
+
+  FakePlatform plat;
+  World w(&plat);
+  GameObject* templ = w.createObject("Bubble");
+  auto* mr = templ->addComponent<MeshRenderer>(quad(1), shared);
+  GameObject* copy = w.instantiate(templ);
+  auto* mr2 = copy->getComponent<MeshRenderer>();
+  mr->material()->setColor("_TintColor", Color(0, 0, 1, 1));
+  mr2->material()->setColor("_TintColor", Color(0, 1, 0, 1));
+  EXPECT_EQ(shared->getColor("_TintColor"), Color(1)) << "the shared material is untouched";
+  EXPECT_EQ(mr->material()->getColor("_TintColor"), Color(0, 0, 1, 1));
+  EXPECT_EQ(mr2->material()->getColor("_TintColor"), Color(0, 1, 0, 1));
+  EXPECT_EQ(mr->material(), mr->materials[0]) << "the copy is made once";
+}
+
+TEST(Material, AnimatedPropertiesOverrideOneRendererOnly) {
+  FakePlatform plat;
+  World w(&plat);
+  auto shared = Material::create(ShaderKind::Toon, Color(1, 0, 0, 1));
+  auto* a = w.createObject("A")->addComponent<MeshRenderer>(quad(1), shared);
+  auto* b = w.createObject("B")->addComponent<MeshRenderer>(quad(1), shared);
+  MaterialPropertyTarget* target = a;
+  Color c;
+  ASSERT_TRUE(target->getColor("_Color", c)) << "reads fall back to the material";
+  EXPECT_EQ(c, Color(1, 0, 0, 1));
+  float f = -1;
+  EXPECT_FALSE(target->getFloat("_Glow", f)) << "a property nobody has";
+  target->setColor("_Color", Color(0, 1, 0, 1));
+  target->setFloat("_Glow", 0.25f);
+  EXPECT_EQ(a->drawColor(*shared, "_Color"), Color(0, 1, 0, 1));
+  EXPECT_FLOAT_EQ(a->drawFloat(*shared, "_Glow"), 0.25f);
+  EXPECT_EQ(b->drawColor(*shared, "_Color"), Color(1, 0, 0, 1));
+  EXPECT_EQ(shared->getColor("_Color"), Color(1, 0, 0, 1));
+}
+
+// ------------------------------------------------------------------ deformation
+
+TEST(SkinnedMesh, BlendShapeWeightMovesVertices) {
+  FakePlatform plat;
+  World w(&plat);
+  auto mesh = quad(1);
+  mesh->blendShapes.push_back({"Smile", {{0, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {}});
+  auto* smr = w.createObject("Head")->addComponent<SkinnedMeshRenderer>();
+  smr->sharedMesh = mesh;
+  EXPECT_EQ(smr->blendShapeIndex("Smile"), 0);
+  EXPECT_EQ(smr->blendShapeIndex("Frown"), -1);
+  BlendShapeTarget* target = smr;  // what the animator drives
+  target->setBlendShapeWeight(0, 25);
+  EXPECT_FLOAT_EQ(target->blendShapeWeight(0), 25);
+  target->setBlendShapeWeight(0, 0);
+  EXPECT_EQ(smr->bakedMesh(), mesh) << "nothing deforms it yet";
+
+  struct Case { float set, read, dy; } cases[] = {{50, 50, 0.5f}, {100, 100, 1}, {150, 100, 1}, {-5, 0, 0}};
+  for (auto c : cases) {
+    smr->setBlendShapeWeight(0, c.set);
+    EXPECT_FLOAT_EQ(smr->getBlendShapeWeight(0), c.read);
+    MeshPtr baked = smr->bakedMesh();
+    EXPECT_NEAR(baked->positions[0].y, mesh->positions[0].y + c.dy, 1e-5f) << "weight " << c.set;
+    EXPECT_EQ(baked->positions[2], mesh->positions[2]);
+  }
+  smr->setBlendShapeWeight(7, 50);  // no such shape: ignored
+  EXPECT_FLOAT_EQ(smr->getBlendShapeWeight(7), 0);
+  EXPECT_EQ(mesh->positions[0], Vec3(-1, -1, 0)) << "the shared mesh is never written";
+}
+
+TEST(SkinnedMesh, FollowsItsBone) {
+  FakePlatform plat;
+  World w(&plat);
+  GameObject* body = w.createObject("Body");
+  GameObject* bone = w.createObject("Jaw");
+  bone->transform().setPosition({1, 0, 0});
+  auto mesh = quad(0.5f);
+  mesh->boneIndices.assign(4, {0, 0, 0, 0});
+  mesh->boneWeights.assign(4, {1, 0, 0, 0});
+  mesh->bindPoses = {bone->transform().worldToLocal() * body->transform().localToWorld()};
+  auto* smr = body->addComponent<SkinnedMeshRenderer>();
+  smr->sharedMesh = mesh;
+  smr->bones = {Ref<GameObject>(bone)};
+
+  EXPECT_NEAR(glm::distance(smr->bakedMesh()->positions[2], mesh->positions[2]), 0, 1e-5f)
+      << "in the bind pose nothing moves";
+  bone->transform().setPosition({1, 2, 0});
+  EXPECT_NEAR(glm::distance(smr->bakedMesh()->positions[2], mesh->positions[2] + Vec3(0, 2, 0)), 0, 1e-5f);
+  // A quarter turn about the bone's z takes (0.5, 0.5) relative to the bone (at x=1) to (-0.5, 0.5).
+  bone->transform().setPosition({1, 0, 0});
+  bone->transform().setRotation(eulerDeg({0, 0, 90}));
+  Vec3 p = smr->bakedMesh()->positions[2];
+  Vec3 want = Vec3(1, 0, 0) + glm::mat3_cast(eulerDeg({0, 0, 90})) * (mesh->positions[2] - Vec3(1, 0, 0));
+  EXPECT_NEAR(glm::distance(p, want), 0, 1e-4f);
+  // Moving the body and its bone together keeps the baked (local) shape.
+  Vec3 before = smr->bakedMesh()->positions[0];
+  body->transform().setPosition({0, 0, 5});
+  bone->transform().setPosition({1, 0, 5});
+  EXPECT_NEAR(glm::distance(smr->bakedMesh()->positions[0], before), 0, 1e-4f);
+  // Swapping the mesh at run time bakes the new one.
+  auto other = std::make_shared<Mesh>(*mesh);
+  for (auto& q : other->positions) q *= 2.0f;
+  smr->sharedMesh = other;
+  EXPECT_EQ(smr->bakedMesh()->positions.size(), other->positions.size());
+  EXPECT_NE(smr->bakedMesh()->positions[0], before);
+}
+
+// ------------------------------------------------------------------ particles
+
+TEST(Particles, EmitAlongForwardAndStop) {
+  FakePlatform plat;
+  World w(&plat);
+  GameObject* o = w.createObject("Shower");
+  o->transform().setRotation(eulerDeg({0, 90, 0}));  // forward = +x
+  auto* ps = o->addComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->coneAngle = 0;
+  ps->startLifetime = 10;
+  ps->setEmissionRate(20);
+  EXPECT_FALSE(ps->isPlaying());
+  ps->play();
+  for (int i = 0; i < 10; ++i) ps->simulate(0.05f);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_EQ(ps->particleCount(), 10) << "20 a second for half a second";
+  for (auto& p : ps->particles()) {
+    EXPECT_GT(p.position.x, 0);
+    EXPECT_NEAR(p.position.y, 0, 1e-4f);
+    EXPECT_NEAR(p.position.z, 0, 1e-4f);
+  }
+  ps->stop();
+  EXPECT_FALSE(ps->isPlaying());
+  ps->simulate(1);
+  EXPECT_EQ(ps->particleCount(), 10) << "stopped: no new particles, the old ones live on";
+  ps->startLifetime = 0.1f;
+  ps->stop(true);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// ------------------------------------------------------------------ PNG files
+
+class PngFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("mw_render_" + std::to_string(::getpid()));
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PngFiles, RoundTripKeepsPixelsAndRowOrder) {
+  Image img(5, 3, 0x10203040u);
+  img.at(0, 0)[0] = 255;  // bottom-left
+  img.at(4, 2)[2] = 7;    // top-right
+  std::string path = (dir / "a.png").string(), err;
+  ASSERT_TRUE(writePng(path, img, &err)) << err;
+  Image back;
+  ASSERT_TRUE(readPng(path, back, &err)) << err;
+  EXPECT_EQ(back.width, 5);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.rgba, img.rgba);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(PngFiles, FailedWriteLeavesTheOldFile) {
+  std::string path = (dir / "keep.png").string(), err;
+  ASSERT_TRUE(writePng(path, Image(2, 2), &err));
+  auto size = std::filesystem::file_size(path);
+  EXPECT_FALSE(writePng(path, Image(), &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_FALSE(writePng((dir / "no" / "such" / "dir.png").string(), Image(2, 2), &err));
+  EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
+}
+
+TEST_F(PngFiles, MissingOrBrokenPictureGivesPlaceholderAndOneLogLine) {
+  std::string broken = (dir / "broken.png").string();
+  std::ofstream(broken) << "not a png at all";
+  for (std::string path : {(dir / "missing.png").string(), broken}) {
+    Log::clear();
+    auto t = Texture::load(path);
+    ASSERT_TRUE(t);
+    Image ph = placeholderImage();
+    EXPECT_EQ(t->width(), ph.width);
+    EXPECT_EQ(t->pixels().rgba, ph.rgba);
+    EXPECT_EQ(Log::countPrefix("Texture \"" + path + "\""), 1) << path;
+    EXPECT_EQ(Log::lines().size(), 1u);
+  }
+}
+
+TEST(NullRenderer, ReadsBackBlankPicturesOfTheRightSize) {
+  GlFakePlatform plat;  // gl = false
+  plat.width = 30;
+  plat.height = 20;
+  World w(&plat);
+  Renderer& r = w.sys<Renderer>();
+  EXPECT_FALSE(r.hasGl());
+  auto* cam = w.createObject("Cam")->addComponent<Camera>();
+  cam->rect = {0, 0, 0.5f, 1};
+  r.renderFrame();
+  Image img = r.readPixels();
+  EXPECT_EQ(img.width, 30);
+  EXPECT_EQ(img.height, 20);
+  expectColor(img, 3, 3, Color(0, 0, 0, 1), 0);
+  Image shot = r.renderCameraToImage(*cam);
+  EXPECT_EQ(shot.width, 15);
+  EXPECT_EQ(shot.height, 20);
+}
+
+// ------------------------------------------------------------------ with GL
+
+class RenderGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!test::makeGlContext(kW, kH, &why)) GTEST_SKIP() << "no GL ES 3.0 context: " << why;
+    plat.gl = true;
+    plat.width = test::glContextWidth();
+    plat.height = test::glContextHeight();
+    world = std::make_unique<World>(&plat);
+    GameObject* co = world->createObject("Cam");
+    co->setTag("MainCamera");
+    co->transform().setPosition({0, 0, -5});
+    cam = co->addComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 0, 1);
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    Log::clear();
+  }
+  Renderer& r() { return world->sys<Renderer>(); }
+  MeshRenderer* addQuad(const char* name, float s, MaterialPtr m, float z = 0) {
+    GameObject* o = world->createObject(name);
+    o->transform().setPosition({0, 0, z});
+    return o->addComponent<MeshRenderer>(quad(s), std::move(m));
+  }
+
+  GlFakePlatform plat;
+  std::unique_ptr<World> world;
+  Camera* cam = nullptr;
+};
+
+TEST_F(RenderGl, ReadBackHasScreenSizeAndTheColoursDrawn) {
+  ASSERT_TRUE(r().hasGl());
+  r().renderFrame();
+  Image clear = r().readPixels();
+  EXPECT_EQ(clear.width, plat.width);
+  EXPECT_EQ(clear.height, plat.height);
+  expectColor(clear, plat.width / 2, plat.height / 2, Color(1, 0, 0, 1));
+
+  // A quad half the view's height, centred: green in the middle, red at the corners.
+  addQuad("Quad", 0.5f, Material::create(ShaderKind::Unlit, Color(0, 1, 0, 1)));
+  r().renderFrame();
+  Image img = r().readPixels();
+  expectColor(img, plat.width / 2, plat.height / 2, Color(0, 1, 0, 1));
+  expectColor(img, 1, 1, Color(1, 0, 0, 1));
+  expectColor(img, plat.width / 2, plat.height * 7 / 8, Color(1, 0, 0, 1));
+  EXPECT_EQ(r().drawCalls(), 1);
+  EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
+}
+
+TEST_F(RenderGl, HiddenDisabledAndCulledRenderersAreNotDrawn) {
+  struct Case { const char* what; bool enabled, active; int layer; uint32_t mask; bool drawn; } cases[] = {
+      {"plain", true, true, 0, ~0u, true},
+      {"disabled", false, true, 0, ~0u, false},
+      {"inactive object", true, false, 0, ~0u, false},
+      {"layer outside the mask", true, true, 5, ~layerBit(5), false},
+      {"layer inside the mask", true, true, 5, layerBit(5), true},
+  };
+  auto* mr = addQuad("Quad", 0.5f, Material::create(ShaderKind::Unlit, Color(0, 0, 1, 1)));
+  for (auto& c : cases) {
+    mr->setEnabled(c.enabled);
+    mr->gameObject()->setActive(c.active);
+    mr->gameObject()->setLayer(c.layer);
+    cam->cullingMask = c.mask;
+    r().renderFrame();
+    Color want = c.drawn ? Color(0, 0, 1, 1) : Color(1, 0, 0, 1);
+    expectColor(r().readPixels(), plat.width / 2, plat.height / 2, want);
+    SCOPED_TRACE(c.what);
+  }
+}
+
+TEST_F(RenderGl, TransparentSurfacesBlendBackToFront) {
+  // Near: half-transparent white; far: opaque-looking blue drawn transparent too. Back to
+  // front gives white over blue over red; the other order would show more red.
+  addQuad("Near", 0.5f, Material::create(ShaderKind::UnlitTransparent, Color(1, 1, 1, 0.5f)), -1);
+  addQuad("Far", 0.5f, Material::create(ShaderKind::UnlitTransparent, Color(0, 0, 1, 1)), 1);
+  r().renderFrame();
+  expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(0.5f, 0.5f, 1, 1));
+}
+
+TEST_F(RenderGl, ToonShadingIsLitAndTinted) {
+  cam->orthographic = false;
+  auto m = Material::create(ShaderKind::Toon, Color(1, 1, 1, 1));
+  m->setColor("_TintColor", Color(0, 1, 0, 1));
+  addQuad("Lit", 2, m);
+  r().renderFrame();
+  Color c = pixel(r().readPixels(), plat.width / 2, plat.height / 2);
+  EXPECT_LT(c.r, 0.35f) << "the tint removes red";
+  EXPECT_GT(c.g, 0.6f) << "a face turned to the camera is lit";
+  EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(RenderGl, RenderToTextureAndCapture) {
+  auto target = Renderer::createRenderTexture(32, 16);
+  cam->targetTexture = target;
+  cam->backgroundColor = Color(0, 0, 1, 1);
+  addQuad("Quad", 0.5f, Material::create(ShaderKind::Unlit, Color(1, 1, 0, 1)));
+  r().renderFrame();
+  Image tex = r().readTexture(*target);
+  ASSERT_EQ(tex.width, 32);
+  ASSERT_EQ(tex.height, 16);
+  expectColor(tex, 1, 1, Color(0, 0, 1, 1));
+  expectColor(tex, 16, 8, Color(1, 1, 0, 1));
+  EXPECT_EQ(target->pixels().rgba, tex.rgba) << "the CPU copy is refreshed";
+
+  // A screen camera shows the target's picture on a quad.
+  GameObject* so = world->createObject("ScreenCam");
+  so->transform().setPosition({0, 0, -50});
+  auto* screen = so->addComponent<Camera>();
+  screen->clearFlags = CameraClearFlags::SolidColor;
+  screen->backgroundColor = Color(0, 0, 0, 1);
+  screen->orthographic = true;
+  screen->orthographicSize = 1;
+  screen->cullingMask = layerBit(3);
+  cam->cullingMask = ~layerBit(3);
+  auto show = Material::create(ShaderKind::Unlit);
+  show->setMainTexture(target);
+  auto* shown = addQuad("Shown", 1, show, -40);
+  shown->gameObject()->setLayer(3);
+  r().renderFrame();
+  expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(1, 1, 0, 1));
+
+  // On-demand capture of a screen camera: its own size, without touching the screen.
+  screen->rect = {0, 0, 0.5f, 0.5f};
+  Image shot = r().renderCameraToImage(*screen);
+  EXPECT_EQ(shot.width, screen->pixelWidth());
+  EXPECT_EQ(shot.height, screen->pixelHeight());
+  expectColor(shot, shot.width / 2, shot.height / 2, Color(1, 1, 0, 1));
+}
+
+TEST_F(RenderGl, TextureRegionUploadChangesOnlyThatRegion) {
+  auto tex = Texture::create(4, 4, 0x000000ffu);
+  tex->linear = false;
+  auto m = Material::create(ShaderKind::Unlit);
+  m->setMainTexture(tex);
+  cam->orthographicSize = 0.5f;
+  addQuad("Full", 2, m);  // covers the view
+  r().renderFrame();
+  expectColor(r().readPixels(), 2, 2, Color(0, 0, 0, 1));
+  // Bottom-left 2 × 2 texels white, one sub-image upload.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) std::fill_n(tex->pixels().at(x, y), 4, uint8_t(255));
+  tex->markDirty(0, 0, 2, 2);
+  r().renderFrame();
+  Image img = r().readPixels();
+  // The quad spans 4 × 4 texels across 2 world units; the view shows its middle 1 × 1 unit,
+  // i.e. texels 1..2 in both directions: bottom-left quarter of the screen is texel (1, 1).
+  expectColor(img, plat.width / 4, plat.height / 4, Color(1, 1, 1, 1));
+  expectColor(img, plat.width * 3 / 4, plat.height * 3 / 4, Color(0, 0, 0, 1));
+}
+
+TEST_F(RenderGl, OverlaysRunOncePerCameraAfterItsMeshes) {
+  std::vector<Camera*> seen;
+  int id = r().addOverlay([&](Camera& c) { seen.push_back(&c); });
+  r().renderFrame();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], cam);
+  r().removeOverlay(id);
+  r().renderFrame();
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(RenderGl, BrokenShaderLogsOneLineAndFallsBack) {
+  ASSERT_TRUE(r().hasGl());
+  bool ok = true;
+  unsigned p = gl::compileProgram("Broken", "#version 300 es\nvoid main(){ nonsense; }\n",
+                                  "#version 300 es\nprecision mediump float; out vec4 o; void main(){ o = vec4(1); }\n",
+                                  &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(p, gl::fallbackProgram());
+  EXPECT_NE(p, 0u);
+  EXPECT_EQ(Log::countPrefix("Shader Broken failed: vertex shader: "), 1);
+  EXPECT_EQ(Log::lines().size(), 1u);
+}
+
+TEST_F(RenderGl, BadMeshIsSkippedWithOneLogLine) {
+  auto* mr = addQuad("Bad", 0.5f, Material::create(ShaderKind::Unlit, Color(0, 1, 0, 1)));
+  mr->mesh->indices.push_back(99);
+  mr->mesh->indices.push_back(0);
+  mr->mesh->indices.push_back(1);
+  r().renderFrame();
+  r().renderFrame();
+  expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(1, 0, 0, 1));
+  EXPECT_EQ(Log::countPrefix("Mesh \"quad\" not drawn"), 1);
+}
+
+}  // namespace
+}  // namespace mw
