@@ -1,0 +1,39 @@
+// Scenario tests: run the real `mugwrinkle` binary headless on a scene with an input
+// script, then read its state dump. Helpers find a component's field in a snapshot.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace mw::scenario {
+
+struct Run {
+  int exitCode = -1;
+  nlohmann::json dump;  // empty when the run wrote none
+  std::string stderrText;
+  std::string dir;      // the run's temporary folder (data, gallery, screenshots)
+};
+
+struct Setup {
+  std::string character = "Tobrik";
+  std::string scene;  // instead of a character
+  int frames = -1;    // -1: until the script ends
+  int screenW = 1080, screenH = 1920;
+  std::vector<std::string> extraArgs;
+};
+
+// `scriptPath` is relative to tests/scenarios/ unless absolute; `scriptText` (when not
+// empty) is written to a temporary file and used instead.
+Run run(const Setup& s, const std::string& scriptPath, const std::string& scriptText = "");
+
+// The snapshot of a `dump` label (or the final dump for "").
+const nlohmann::json& snapshot(const Run& r, const std::string& label);
+// The object of that exact name (first match) in a snapshot, or null json.
+const nlohmann::json& object(const nlohmann::json& snap, const std::string& name);
+// A component's field; null json when absent.
+nlohmann::json field(const nlohmann::json& snap, const std::string& objectName,
+                     const std::string& componentType, const std::string& fieldName);
+// The sound calls with this op (and emitter, when given) in a dump.
+int soundCalls(const nlohmann::json& snap, const std::string& op, const std::string& emitter = "");
+
+}  // namespace mw::scenario
