@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "engine/ui/ui_system.h"
 #include "engine/anim/animation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/renderer.h"
@@ -45,6 +46,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
 
   // 1. input
   w.input().beginFrame(touches, keys);
+  w.sys<ui::UiSystem>().processPointer();
   profile_.ms[FrameProfile::Input] = msSince(t);
 
   // 2. time

@@ -1,0 +1,182 @@
+#include "engine/ui/font.h"
+
+#include <GLES3/gl3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_util.h"
+
+namespace mw::ui {
+
+namespace {
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) {
+      Log::write("FreeType could not start; interface texts are not drawn");
+      l = nullptr;
+    }
+    return l;
+  }();
+  return lib;
+}
+
+FT_Face openFace(const std::string& path) {
+  FT_Library lib = library();
+  if (!lib || path.empty()) return nullptr;
+  FT_Face f = nullptr;
+  if (FT_New_Face(lib, path.c_str(), 0, &f) != 0) return nullptr;
+  if (FT_Set_Pixel_Sizes(f, 0, Font::kBaseSize) != 0) {
+    FT_Done_Face(f);
+    return nullptr;
+  }
+  return f;
+}
+
+std::map<std::string, std::weak_ptr<Font>>& cache() {
+  static std::map<std::string, std::weak_ptr<Font>> c;
+  return c;
+}
+}  // namespace
+
+const char* Font::defaultPath() { return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"; }
+const char* Font::fallbackPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+Font::~Font() {
+  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+  if (fallback_) FT_Done_Face(static_cast<FT_Face>(fallback_));
+  if (gl_ && gl::contextAvailable()) glDeleteTextures(1, &gl_);
+}
+
+bool Font::open(const std::string& path) {
+  FT_Face f = openFace(path);
+  if (!f) return false;
+  path_ = path;
+  face_ = f;
+  if (path != fallbackPath()) fallback_ = openFace(fallbackPath());
+  ascender_ = float(f->size->metrics.ascender) / 64.0f;
+  descender_ = float(f->size->metrics.descender) / 64.0f;
+  lineHeight_ = float(f->size->metrics.height) / 64.0f;
+  atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+  return true;
+}
+
+std::shared_ptr<Font> Font::get(const std::string& path) {
+  if (path.empty()) return defaultFont();
+  auto& c = cache();
+  if (auto f = c[path].lock()) return f;
+  std::shared_ptr<Font> f(new Font());
+  if (!f->open(path)) {
+    Log::write("Font not found: " + path + "; using the default font");
+    auto d = defaultFont();
+    c[path] = d;  // one line per missing path
+    return d;
+  }
+  c[path] = f;
+  return f;
+}
+
+std::shared_ptr<Font> Font::defaultFont() {
+  static std::shared_ptr<Font> def = [] {
+    std::shared_ptr<Font> f(new Font());
+    if (f->open(defaultPath())) return f;
+    Log::write(std::string("Font not found: ") + defaultPath() + "; using " + fallbackPath());
+    std::shared_ptr<Font> g(new Font());
+    if (g->open(fallbackPath())) return g;
+    Log::write(std::string("Font not found: ") + fallbackPath() + "; interface texts are not drawn");
+    return g;
+  }();
+  return def;
+}
+
+bool Font::hasGlyph(uint32_t cp) {
+  if (face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), cp)) return true;
+  return fallback_ && FT_Get_Char_Index(static_cast<FT_Face>(fallback_), cp);
+}
+
+const Glyph* Font::glyph(uint32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return &it->second;
+  return rasterise(cp);
+}
+
+const Glyph* Font::rasterise(uint32_t cp) {
+  if (!face_) return nullptr;
+  FT_Face face = static_cast<FT_Face>(face_);
+  FT_UInt idx = FT_Get_Char_Index(face, cp);
+  if (!idx && fallback_) {
+    FT_Face fb = static_cast<FT_Face>(fallback_);
+    if (FT_UInt j = FT_Get_Char_Index(fb, cp)) {
+      face = fb;
+      idx = j;
+    }
+  }
+  if (!idx && cp != 0xFFFD && cp != '?') {
+    // Nothing has it: show the replacement mark rather than nothing.
+    const Glyph* r = glyph(hasGlyph(0xFFFD) ? 0xFFFD : uint32_t('?'));
+    if (r) glyphs_[cp] = *r;
+    return r;
+  }
+  Glyph g;
+  if (FT_Load_Glyph(face, idx, FT_LOAD_RENDER) != 0) {
+    glyphs_[cp] = g;
+    return &glyphs_[cp];
+  }
+  FT_GlyphSlot s = face->glyph;
+  g.advance = float(s->advance.x) / 64.0f;
+  g.width = int(s->bitmap.width);
+  g.height = int(s->bitmap.rows);
+  g.bearingX = float(s->bitmap_left);
+  g.bearingY = float(s->bitmap_top);
+  if (g.width > 0 && g.height > 0) {
+    if (penX_ + g.width + 1 > kAtlasSize) {
+      penX_ = 1;
+      penY_ += rowH_ + 1;
+      rowH_ = 0;
+    }
+    if (penY_ + g.height + 1 > kAtlasSize) {
+      if (!fullLogged_) Log::write("Font atlas full: " + path_ + "; further glyphs are not drawn");
+      fullLogged_ = true;
+    } else {
+      g.atlasX = penX_;
+      g.atlasY = penY_;
+      g.inAtlas = true;
+      for (int y = 0; y < g.height; ++y) {
+        const unsigned char* src = s->bitmap.buffer + y * s->bitmap.pitch;
+        uint8_t* dst = &atlas_[size_t(penY_ + y) * kAtlasSize + size_t(penX_)];
+        for (int x = 0; x < g.width; ++x) dst[x] = src[x];
+      }
+      penX_ += g.width + 1;
+      rowH_ = std::max(rowH_, g.height);
+      ++version_;
+    }
+  }
+  glyphs_[cp] = g;
+  return &glyphs_[cp];
+}
+
+unsigned Font::glTexture() {
+  if (!gl::contextAvailable() || atlas_.empty()) return 0;
+  if (!gl_) {
+    glGenTextures(1, &gl_);
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploaded_ = 0;
+  }
+  if (uploaded_ != version_) {
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploaded_ = version_;
+  }
+  return gl_;
+}
+
+}  // namespace mw::ui
