@@ -19,6 +19,9 @@ struct PlatformPicture {
 };
 
 enum class PermissionAnswer { Granted, Denied, DeniedDontAskAgain };
+// "granted", "denied", "denied_dont_ask" (the names scripts and the dump use).
+const char* permissionAnswerName(PermissionAnswer a);
+bool parsePermissionAnswer(const std::string& s, PermissionAnswer& out);
 
 struct CameraDeviceInfo {
   std::string name;
@@ -84,6 +87,19 @@ class Platform {
 
   // Everything a service was asked, for the dump's "services" (headless records all).
   virtual nlohmann::json servicesJson() = 0;
+
+  // The pixels of the frame drawn last (before it is presented); false without GL.
+  virtual bool readFramebuffer(PlatformPicture& out) { return false; }
+
+  // The platform sits below the engine's log: the app hands it a sink for its messages
+  // (no sink: stderr).
+  void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
+
+ protected:
+  void log(const std::string& line) const;
+
+ private:
+  std::function<void(const std::string&)> logSink_;
 };
 
 }  // namespace mw

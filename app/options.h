@@ -1,0 +1,39 @@
+// The command line of `mugwrinkle`: every flag of the automation interface, parsed into
+// one struct. Parsing never exits: it returns what went wrong and main() decides.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct Options {
+  bool headless = false;
+  std::string scene;        // start scene ("" → the game's first scene)
+  std::string character;    // character key ("" → none)
+  long frames = -1;         // -1: until quit (window) or until the script ends (headless)
+  float fixedDt = 1.0f / 60.0f;
+  bool fixedDtGiven = false;
+  std::string input;        // input script (JSON lines)
+  std::string dump;         // state dump written at the end
+  std::string dataDir;
+  std::string galleryDir;
+  int screenW = 0, screenH = 0;  // 0: the platform's default (540 × 960 portrait)
+  int memoryMb = 0;              // 0: the device's own
+  std::string language;          // code ("de") or name ("German"); "" → the system's
+  std::optional<uint64_t> seed;
+  std::string logFile;
+  bool help = false;
+};
+
+struct OptionsResult {
+  bool ok = true;
+  std::string error;  // names the flag and what is wrong with it
+};
+
+// args excludes the program name.
+OptionsResult parseOptions(const std::vector<std::string>& args, Options& out);
+std::string usageText();
+
+}  // namespace mw

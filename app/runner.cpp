@@ -1,0 +1,301 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/dump.h"
+#include "app/object_point.h"
+#include "app/scenes.h"
+#include "engine/core/describe.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/png_file.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace mw {
+
+namespace {
+
+std::function<bool(World&, GameObject&)>& clickHook() {
+  static std::function<bool(World&, GameObject&)> h;
+  return h;
+}
+std::function<bool(World&, PlatformPicture&)>& readbackHook() {
+  static std::function<bool(World&, PlatformPicture&)> h;
+  return h;
+}
+
+constexpr int kClickFinger = 9;  // scripted clicks use a finger of their own
+
+Component* findTarget(World& w, const std::string& type, const std::string& object, std::string& why) {
+  if (!object.empty()) {
+    GameObject* g = resolveObjectForSet(w, object);
+    if (!g) {
+      why = "no object \"" + object + "\"";
+      return nullptr;
+    }
+    Component* c = g->getComponentByName(type);
+    if (!c) why = "\"" + object + "\" has no " + type;
+    return c;
+  }
+  Component* c = w.findComponentByType(type);
+  if (!c) why = "no live " + type + " component";
+  return c;
+}
+
+}  // namespace
+
+void Runner::setClickHook(std::function<bool(World&, GameObject&)> hook) { clickHook() = std::move(hook); }
+void Runner::setReadbackHook(std::function<bool(World&, PlatformPicture&)> hook) { readbackHook() = std::move(hook); }
+
+Runner::Runner(Options opt, Script script) : opt_(std::move(opt)), script_(std::move(script)) {}
+
+Runner::~Runner() {
+  if (logFile_) {
+    Log::setEcho(stderr);
+    std::fclose(logFile_);
+  }
+}
+
+void Runner::failed(const ScriptAction& a, const std::string& why) {
+  std::string line = "script:" + std::to_string(a.line) + ": " + why;
+  Log::write(line);
+  failures_.push_back(line);
+}
+
+bool Runner::screenshot(World& w, const std::string& path, std::string& why) {
+  PlatformPicture pic;
+  bool got = false;
+  if (auto& h = readbackHook()) got = h(w, pic);
+  if (!got) {
+    Image img = w.sys<Renderer>().readPixels();
+    pic.width = img.width;
+    pic.height = img.height;
+    pic.rgba = std::move(img.rgba);
+  }
+  if (pic.width <= 0 || pic.height <= 0) {
+    Platform* p = w.platform();
+    pic.width = p ? p->screenWidth() : 540;
+    pic.height = p ? p->screenHeight() : 960;
+    pic.rgba.assign(size_t(pic.width) * size_t(pic.height) * 4, 0);
+    for (size_t i = 3; i < pic.rgba.size(); i += 4) pic.rgba[i] = 255;
+  }
+  return writePictureAsPng(path, pic, &why);
+}
+
+void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
+  World& w = engine.world();
+  switch (a.kind) {
+    case ScriptAction::Touch: {
+      Vec2 p(a.x, a.y);
+      if (!a.hasPoint) {
+        auto sp = objectScreenPoint(w, a.object);
+        if (!sp) return failed(a, "touch: \"" + a.object + "\" is not on the screen (no such object or no camera sees it)");
+        p = *sp + Vec2(a.dx, a.dy);
+      }
+      in.touches.push_back(TouchEvent{a.id, a.phase, p});
+      return;
+    }
+    case ScriptAction::Key:
+      in.keys.emplace_back(a.key, a.down);
+      return;
+    case ScriptAction::Click: {
+      GameObject* g = resolveObjectForSet(w, a.object);
+      if (!g) return failed(a, "click: no object \"" + a.object + "\"");
+      // The interface's own event path, once it is connected.
+      if (auto& h = clickHook())
+        if (h(w, *g)) return;
+      auto sp = objectScreenPoint(w, *g);
+      if (!sp) return failed(a, "click: \"" + a.object + "\" is not on the screen");
+      in.touches.push_back(TouchEvent{kClickFinger, TouchPhase::Began, *sp});
+      nextFrameTouches_.push_back(TouchEvent{kClickFinger, TouchPhase::Ended, *sp});
+      return;
+    }
+    case ScriptAction::Invoke: {
+      std::string why;
+      Component* c = findTarget(w, a.component, a.object, why);
+      if (!c) return failed(a, "invoke " + a.component + "." + a.member + ": " + why);
+      Describer d = describeOf(*c);
+      const Describer::Op* op = d.findOp(a.member);
+      if (!op) return failed(a, "invoke: " + a.component + " has no operation " + a.member);
+      if (int(a.args.size()) > op->arity)
+        return failed(a, "invoke " + a.component + "." + a.member + ": takes " + std::to_string(op->arity) +
+                             " arguments, got " + std::to_string(a.args.size()));
+      try {
+        op->call(a.args);
+      } catch (const std::exception& e) {
+        failed(a, "invoke " + a.component + "." + a.member + ": bad arguments (" + e.what() + ")");
+      }
+      return;
+    }
+    case ScriptAction::Set: {
+      std::string why;
+      Component* c = findTarget(w, a.component, a.object, why);
+      if (!c) return failed(a, "set " + a.component + "." + a.member + ": " + why);
+      Describer d = describeOf(*c);
+      const Describer::Field* f = d.findField(a.member);
+      if (!f) return failed(a, "set: " + a.component + " has no field " + a.member);
+      if (!f->set) return failed(a, "set: " + a.component + "." + a.member + " is read-only");
+      if (!f->set(w, a.value))
+        failed(a, "set " + a.component + "." + a.member + ": cannot take " + a.value.dump());
+      return;
+    }
+    case ScriptAction::Answer:
+    case ScriptAction::Camera: {
+      auto* hp = dynamic_cast<HeadlessPlatform*>(&engine.platform());
+      if (!hp) return failed(a, std::string(a.kind == ScriptAction::Answer ? "answer" : "camera") +
+                                     " needs the headless platform (--headless)");
+      if (a.kind == ScriptAction::Answer) hp->setAnswer(a.permission, a.answer);
+      else hp->setCameraDevices(a.cameras);
+      return;
+    }
+    case ScriptAction::Dump:
+      snapshots_[a.text] = stateJson(w, engine.platform());
+      return;
+    case ScriptAction::Screenshot: {
+      std::string why;
+      if (!screenshot(w, a.text, why)) failed(a, "screenshot: " + why);
+      return;
+    }
+  }
+}
+
+int Runner::run() {
+  if (!opt_.logFile.empty()) {
+    logFile_ = std::fopen(opt_.logFile.c_str(), "w");
+    if (!logFile_) {
+      std::fprintf(stderr, "mugwrinkle: cannot write the log file %s\n", opt_.logFile.c_str());
+      return 2;
+    }
+    Log::setEcho(logFile_);
+  }
+  if (opt_.seed) Random::seed(*opt_.seed);
+
+  // The platform: given (tests), headless (with an offscreen GL host when one can be
+  // made), or the desktop window.
+  std::unique_ptr<SdlPlatform> sdl;
+  std::unique_ptr<HeadlessPlatform> headless;
+  Platform* platform = injected_;
+  if (!platform && opt_.headless) {
+    HeadlessOptions ho;
+    if (opt_.screenW > 0) {
+      ho.width = opt_.screenW;
+      ho.height = opt_.screenH;
+    }
+    ho.dataFolder = opt_.dataDir;
+    ho.galleryFolder = opt_.galleryDir;
+    if (opt_.memoryMb > 0) ho.memoryMb = opt_.memoryMb;
+    if (!opt_.language.empty()) ho.language = opt_.language;
+    headless = std::make_unique<HeadlessPlatform>(ho);
+    headless->setLogSink([](const std::string& l) { Log::write(l); });
+    SdlOptions so;
+    so.offscreen = true;
+    so.audio = false;
+    so.width = ho.width;
+    so.height = ho.height;
+    so.dataFolder = headless->dataFolder();
+    sdl = std::make_unique<SdlPlatform>(so);
+    sdl->setLogSink([](const std::string& l) { Log::write(l); });
+    if (sdl->ok() && sdl->hasGl()) headless->setGlHost(sdl.get());
+    else Log::write("Platform: no offscreen GL" + (sdl->error().empty() ? std::string() : " (" + sdl->error() + ")") + "; drawing is off");
+    platform = headless.get();
+  } else if (!platform) {
+    SdlOptions so;
+    if (opt_.screenW > 0) {
+      so.width = opt_.screenW;
+      so.height = opt_.screenH;
+    }
+    so.dataFolder = opt_.dataDir;
+    so.galleryFolder = opt_.galleryDir;
+    so.memoryMb = opt_.memoryMb;
+    so.language = opt_.language;
+    sdl = std::make_unique<SdlPlatform>(so);
+    sdl->setLogSink([](const std::string& l) { Log::write(l); });
+    if (!sdl->ok()) {
+      std::fprintf(stderr, "mugwrinkle: %s (try --headless)\n", sdl->error().c_str());
+      return 1;
+    }
+    platform = sdl.get();
+  }
+
+  EngineOptions eo;
+  eo.fixedStep = opt_.headless || opt_.fixedDtGiven;
+  eo.fixedDt = opt_.fixedDt;
+  int status = 0;
+  {
+    Engine engine(*platform, eo);
+    World& w = engine.world();
+    registerScenes(w);
+    std::string start = startSceneFor(w, opt_);
+    if (!w.loadScene(start)) {
+      Log::write("Starting in \"Empty\" instead of \"" + start + "\"");
+      w.loadScene("Empty");
+    }
+
+    long limit = opt_.frames;
+    if (limit < 0 && (opt_.headless || injected_)) limit = script_.empty() ? 600 : script_.lastFrame() + 1;
+    const auto& actions = script_.actions();
+    size_t cursor = 0;
+    bool quit = false;
+    using Clock = std::chrono::steady_clock;
+    auto frameStart = Clock::now();
+    for (long n = 0;; ++n) {
+      FrameInput in;
+      in.touches = std::move(nextFrameTouches_);
+      nextFrameTouches_.clear();
+      // The script acts before this frame's input is read; screenshots see the frame
+      // drawn last, which is presented only afterwards.
+      while (cursor < actions.size() && actions[cursor].at == n) apply(actions[cursor++], engine, in);
+      if (n > 0) platform->swapBuffers();
+      if (quit || (limit >= 0 && n >= limit)) break;
+
+      for (const PlatformEvent& e : platform->pollEvents()) {
+        switch (e.kind) {
+          case PlatformEvent::FingerDown: in.touches.push_back({e.id, TouchPhase::Began, {e.x, e.y}}); break;
+          case PlatformEvent::FingerMove: in.touches.push_back({e.id, TouchPhase::Moved, {e.x, e.y}}); break;
+          case PlatformEvent::FingerUp: in.touches.push_back({e.id, TouchPhase::Ended, {e.x, e.y}}); break;
+          case PlatformEvent::FingerCancel: in.touches.push_back({e.id, TouchPhase::Canceled, {e.x, e.y}}); break;
+          case PlatformEvent::KeyDown: in.keys.emplace_back(e.text, true); break;
+          case PlatformEvent::KeyUp: in.keys.emplace_back(e.text, false); break;
+          case PlatformEvent::Quit: quit = true; break;
+          default: break;
+        }
+      }
+      engine.frame(in.touches, in.keys);
+
+      // A real-time run keeps to the frame-rate target even where vsync is missing.
+      if (!eo.fixedStep || (!opt_.headless && !injected_)) {
+        int target = w.time().targetFrameRate;
+        if (target > 0 && !opt_.headless && !injected_) {
+          auto next = frameStart + std::chrono::microseconds(1000000 / target);
+          if (Clock::now() < next) std::this_thread::sleep_until(next);
+        }
+      }
+      frameStart = Clock::now();
+    }
+    if (cursor < actions.size())
+      Log::write("script: " + std::to_string(actions.size() - cursor) + " lines from line " +
+                 std::to_string(actions[cursor].line) + " were not reached (the run stopped at frame " +
+                 std::to_string(w.time().frameCount) + ")");
+
+    if (!opt_.dump.empty()) {
+      Json j = stateJson(w, *platform);
+      j["snapshots"] = snapshots_;
+      j["scriptFailures"] = failures_;
+      std::string why;
+      if (!writeJsonFile(opt_.dump, j, &why)) {
+        Log::write("dump: " + why);
+        status = 1;
+      }
+    }
+  }
+  if (!failures_.empty()) status = 1;
+  return status;
+}
+
+}  // namespace mw

@@ -1,0 +1,29 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+
+namespace mw {
+
+const char* permissionAnswerName(PermissionAnswer a) {
+  switch (a) {
+    case PermissionAnswer::Granted: return "granted";
+    case PermissionAnswer::Denied: return "denied";
+    case PermissionAnswer::DeniedDontAskAgain: return "denied_dont_ask";
+  }
+  return "denied";
+}
+
+bool parsePermissionAnswer(const std::string& s, PermissionAnswer& out) {
+  if (s == "granted") out = PermissionAnswer::Granted;
+  else if (s == "denied") out = PermissionAnswer::Denied;
+  else if (s == "denied_dont_ask") out = PermissionAnswer::DeniedDontAskAgain;
+  else return false;
+  return true;
+}
+
+void Platform::log(const std::string& line) const {
+  if (logSink_) logSink_(line);
+  else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace mw

@@ -1,0 +1,96 @@
+// The desktop platform on SDL2: a portrait window with a GL ES 3 context (or a hidden
+// one through SDL's offscreen driver for headless renders), touch/mouse/keyboard
+// events, the audio device, and the desktop forms of every service.
+#pragma once
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/services_recorder.h"
+
+namespace mw {
+
+struct SdlOptions {
+  int width = 540, height = 960;  // window size in screen points
+  bool offscreen = false;         // hidden window, SDL's offscreen driver (no input)
+  bool audio = true;              // open the audio subsystem
+  int vsync = 1;
+  std::string dataFolder;         // "" → $XDG_DATA_HOME/mugwrinkle
+  std::string galleryFolder;      // "" → <pictures dir>
+  std::string resourceFolder;     // "" → assets/ next to the binary, else the source tree's
+  int memoryMb = 0;               // 0 → SDL_GetSystemRAM
+  std::string language;           // "" → the system's preferred locale
+  std::string title = "Mugwrinkle";
+};
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(SdlOptions opt = {});
+  ~SdlPlatform() override;
+  // False when SDL or the window could not start (the reason is in error()).
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  std::string name() const override { return "sdl"; }
+  std::string dataFolder() override;
+  int deviceMemoryMb() override;
+  std::string systemLanguage() override;
+  std::string resourceFolder() override;
+
+  int screenWidth() override { return drawW_; }
+  int screenHeight() override { return drawH_; }
+  std::vector<PlatformEvent> pollEvents() override;
+  void swapBuffers() override;
+  bool hasGl() override { return gl_ != nullptr; }
+  double nowSeconds() override;
+  void startTextInput() override;
+  void stopTextInput() override;
+  void setVSync(int interval) override;
+  bool readFramebuffer(PlatformPicture& out) override;
+
+  AudioDevice& audio() override;
+
+  bool saveToGallery(const std::string& album, const std::string& fileName,
+                     const PlatformPicture& pic) override;
+  bool share(const std::string& filePath, const std::string& attachmentName) override;
+  bool hasPermission(const std::string& permission) override;
+  void requestPermission(const std::string& permission,
+                         std::function<void(PermissionAnswer)> answer) override;
+  std::vector<CameraDeviceInfo> cameraDevices() override;
+  bool cameraFrame(const std::string& device, PlatformPicture& out) override;
+  float lightLux() override;
+  void openUrl(const std::string& url) override;
+  void analyticsEvent(const std::string& name, const nlohmann::json& data) override;
+  nlohmann::json servicesJson() override;
+
+  // The gallery's root folder (XDG pictures dir, or ~/Pictures), for tests and logs.
+  std::string picturesFolder() const;
+
+ private:
+  struct Impl;
+  void loadPermissions();
+  void savePermissions();
+  void updateDrawableSize();
+
+  SdlOptions opt_;
+  bool ok_ = false;
+  std::string error_;
+  void* window_ = nullptr;  // SDL_Window*
+  void* gl_ = nullptr;      // SDL_GLContext
+  int drawW_ = 0, drawH_ = 0;
+  std::unique_ptr<Impl> impl_;
+  ServicesRecorder rec_;
+  std::map<std::string, PermissionAnswer> permissionAnswers_;
+  bool permissionsLoaded_ = false;
+  std::vector<std::pair<std::function<void(PermissionAnswer)>, PermissionAnswer>> answersDue_;
+  std::vector<pid_t> openers_;  // desktop openers still running (reaped in pollEvents)
+  double luxCheckedAt_ = -10;
+  float lux_ = 0;
+  std::string dataFolder_;
+};
+
+}  // namespace mw
