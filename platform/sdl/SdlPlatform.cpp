@@ -538,13 +538,14 @@ void SdlPlatform::requestPermission(const std::string& permission,
     box.buttons = buttons;
     int pressed = 1;
     if (opt_.offscreen || SDL_ShowMessageBox(&box, &pressed) != 0) {
+      // Nobody was asked: deny this once and keep no answer, so the next run asks.
       log("Permissions: no way to ask; " + permission + " denied");
-      pressed = 1;
+    } else {
+      a = pressed == 0 ? PermissionAnswer::Granted
+                       : pressed == 2 ? PermissionAnswer::DeniedDontAskAgain : PermissionAnswer::Denied;
+      permissionAnswers_[permission] = a;
+      savePermissions();
     }
-    a = pressed == 0 ? PermissionAnswer::Granted
-                     : pressed == 2 ? PermissionAnswer::DeniedDontAskAgain : PermissionAnswer::Denied;
-    permissionAnswers_[permission] = a;
-    savePermissions();
   }
   rec_.permissionAnswer(permission, permissionAnswerName(a));
   answersDue_.emplace_back(std::move(answer), a);  // delivered at the next poll

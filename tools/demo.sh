@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Headless demo: renders screenshots (and a state dump) of the game into OUTDIR.
+#   tools/demo.sh BIN OUTDIR
+# Each `shoot NAME [flags…]` runs the binary offscreen for a few frames and keeps the
+# last drawn frame as OUTDIR/NAME.png.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: tools/demo.sh BIN OUTDIR" >&2
+  exit 2
+fi
+BIN="$1"
+OUT="$2"
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/mugwrinkle-demo.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+
+shoot() {  # NAME [flags…]
+  local name="$1"; shift
+  local frames="${MW_DEMO_FRAMES:-30}"
+  printf '{"at": %d, "screenshot": "%s"}\n' "$frames" "$OUT/$name.png" > "$WORK/$name.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-$name" --gallery-dir "$WORK/gallery-$name" \
+    --input "$WORK/$name.jsonl" --dump "$OUT/$name.json" --log "$OUT/$name.log" "$@"
+  echo "demo: $OUT/$name.png"
+}
+
+shoot start
