@@ -49,12 +49,13 @@ void Mixer::mix(float* out, int frames) {
       s.started = false;
       continue;
     }
+    bool fresh = false;
     if (!s.started || s.serial != c.serial) {
       s.started = true;
       s.done = false;
       s.serial = c.serial;
       s.pos = 0;
-      s.lastGain.fill(0);  // a fresh start glides in from silence
+      fresh = true;  // starts at its gain: the sounds' own attacks keep their transients
     }
     if (s.done) continue;
     const SoundEventDef& ev = *c.event;
@@ -66,7 +67,7 @@ void Mixer::mix(float* out, int frames) {
     for (size_t l = 0; l < ev.layers.size(); ++l) {
       const std::vector<float>& smp = ev.layers[l].samples;
       const float target = c.gain * c.layerGain[l];
-      const float from = s.lastGain[l];
+      const float from = fresh ? target : s.lastGain[l];
       s.lastGain[l] = target;
       const size_t n = smp.size();
       if (n < 2) continue;
