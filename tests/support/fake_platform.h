@@ -1,6 +1,11 @@
 // A do-nothing Platform for tests and benchmarks that need an Engine but no window, GL,
 // audio or services: every call succeeds quietly or answers a settable fact.
+// Header only, so benchmarks (which do not link the test support library) can use it.
 #pragma once
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +23,13 @@ class FakeAudioDevice : public AudioDevice {
 
 class FakePlatform : public Platform {
  public:
-  FakePlatform();
-  ~FakePlatform() override;
+  FakePlatform() = default;
+  ~FakePlatform() override {
+    if (ownsDataDir_) {
+      std::error_code ec;
+      std::filesystem::remove_all(dataDir, ec);
+    }
+  }
 
   // Settable facts.
   std::string dataDir;  // empty: a fresh temporary folder made on first use, removed at exit
@@ -30,13 +40,29 @@ class FakePlatform : public Platform {
   std::vector<PlatformEvent> pending;  // handed out (and cleared) by pollEvents()
 
   std::string name() const override { return "fake"; }
-  std::string dataFolder() override;
+  std::string dataFolder() override {
+    if (dataDir.empty()) {
+      std::string tmpl = (std::filesystem::temp_directory_path() / "mw-fake-XXXXXX").string();
+      if (::mkdtemp(tmpl.data())) {
+        dataDir = tmpl;
+        ownsDataDir_ = true;
+      }
+    } else {
+      std::error_code ec;
+      std::filesystem::create_directories(dataDir, ec);
+    }
+    return dataDir;
+  }
   int deviceMemoryMb() override { return memoryMb; }
   std::string systemLanguage() override { return language; }
-  std::string resourceFolder() override;
+  std::string resourceFolder() override { return std::string(MW_SOURCE_DIR) + "/assets"; }
   int screenWidth() override { return width; }
   int screenHeight() override { return height; }
-  std::vector<PlatformEvent> pollEvents() override;
+  std::vector<PlatformEvent> pollEvents() override {
+    std::vector<PlatformEvent> out;
+    out.swap(pending);
+    return out;
+  }
   void swapBuffers() override {}
   bool hasGl() override { return false; }
   double nowSeconds() override { return now; }
