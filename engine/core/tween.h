@@ -39,6 +39,12 @@ class Tween {
   // type (Vec2, Vec3, Color).
   template <class F>
   Tween& setOnUpdate(F fn);
+  Tween& setOnUpdate(std::nullptr_t) {
+    onUpdate0_ = nullptr;
+    onUpdateF_ = nullptr;
+    onUpdateV_ = nullptr;
+    return *this;
+  }
   Tween& setTag(std::string tag);
   // The tween dies, without completing, when its owner is destroyed.
   Tween& setOwner(Component* owner);
