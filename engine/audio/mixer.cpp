@@ -39,7 +39,7 @@ void Mixer::mix(float* out, int frames) {
     }
   }
   const double ratio = double(bankRate_.load()) / double(std::max(1, outRate_.load()));
-  const float master = masterGain;
+  const float master = masterGain.load();
   const float invFrames = 1.0f / float(frames);
 
   for (int v = 0; v < kVoices; ++v) {

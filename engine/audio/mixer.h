@@ -32,7 +32,7 @@ class Mixer {
   // opens; the output rate may be changed from any thread).
   void setRates(int bankRate, int outputRate);
   int outputRate() const { return outRate_.load(); }
-  float masterGain = 0.8f;
+  std::atomic<float> masterGain{0.8f};  // set from the main thread, read by the mix
 
   // Main thread: the controls of every voice (index = voice).
   void publish(const std::array<VoiceControl, kVoices>& controls);
@@ -56,7 +56,6 @@ class Mixer {
   // Audio-thread only.
   std::array<VoiceControl, kVoices> current_;
   std::array<VoiceState, kVoices> state_;
-  std::vector<float> scratch_;
   std::atomic<int> bankRate_{44100};
   std::atomic<int> outRate_{44100};
 };
