@@ -134,10 +134,14 @@ std::decay_t<T> argAs(const Json& args, size_t i) {
 
 class Describer {
  public:
+  // Maps an object of a template to its copy (nullptr: not part of the copy).
+  using ObjectMap = std::function<GameObject*(GameObject*)>;
   struct Field {
     std::string name;
     std::function<Json()> get;
     std::function<bool(World&, const Json&)> set;
+    // Reference fields only: point references into a copied template at the copy.
+    std::function<void(const ObjectMap&)> remap;
   };
   struct Op {
     std::string name;
@@ -148,7 +152,8 @@ class Describer {
   template <class T>
   Describer& field(const char* name, T& v) {
     fields_.push_back({name, [&v] { return detail::toJson(v); },
-                       [&v](World& w, const Json& j) { return detail::fromJson(w, j, v); }});
+                       [&v](World& w, const Json& j) { return detail::fromJson(w, j, v); },
+                       remapperFor(v)});
     return *this;
   }
   // A field shown in the dump but not settable (computed values).
@@ -180,6 +185,33 @@ class Describer {
   Json fieldsJson() const;
 
  private:
+  template <class R>
+  static void remapOne(R& ref, const ObjectMap& map) {
+    using Target = std::remove_pointer_t<decltype(ref.get())>;
+    auto* p = ref.get();
+    if (!p) return;
+    if constexpr (std::is_same_v<Target, GameObject>) {
+      if (GameObject* g = map(p)) ref = R(g);
+    } else {
+      if (GameObject* g = map(p->gameObject()))
+        if (auto* c = g->template getComponent<Target>()) ref = R(c);
+    }
+  }
+  template <class T>
+  static std::function<void(const ObjectMap&)> remapperFor(T& v) {
+    if constexpr (detail::IsRef<T>::value) {
+      return [&v](const ObjectMap& m) { remapOne(v, m); };
+    } else if constexpr (detail::IsVector<T>::value) {
+      if constexpr (detail::IsRef<typename T::value_type>::value)
+        return [&v](const ObjectMap& m) {
+          for (auto& r : v) remapOne(r, m);
+        };
+      else
+        return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
   template <class C, class R, class... A, size_t... I>
   static void callWith(C* self, R (C::*fn)(A...), const Json& args, std::index_sequence<I...>) {
     (self->*fn)(detail::argAs<A>(args, I)...);

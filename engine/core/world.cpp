@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/describe.h"
 #include "engine/core/log.h"
 
 namespace mw {
@@ -81,6 +82,28 @@ GameObject* World::instantiate(GameObject* templ, GameObject* parent) {
         return o;
       };
   GameObject* root = copy(templ, parent, true);
+  // References inside the copy that pointed into the template now point at the copy.
+  std::vector<GameObject*> from, to;
+  std::function<void(GameObject*, GameObject*)> pair = [&](GameObject* a, GameObject* b) {
+    from.push_back(a);
+    to.push_back(b);
+    auto& ca = a->transform_.children();
+    auto& cb = b->transform_.children();
+    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i) pair(ca[i]->gameObject(), cb[i]->gameObject());
+  };
+  pair(templ, root);
+  Describer::ObjectMap map = [&](GameObject* g) -> GameObject* {
+    for (size_t i = 0; i < from.size(); ++i)
+      if (from[i] == g) return to[i];
+    return nullptr;
+  };
+  for (GameObject* o : to)
+    for (auto& c : o->components_) {
+      Describer d;
+      c->describe(d);
+      for (auto& f : d.fields())
+        if (f.remap) f.remap(map);
+    }
   building_ = wasBuilding;
   if (!building_ && root->activeInHierarchy()) wake(root);
   return root;
