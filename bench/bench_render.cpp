@@ -142,13 +142,14 @@ void BM_TextureRegionUpload(benchmark::State& st) {
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(r) * r * 4);
   st.counters["region_px"] = double(r);
 }
-BENCHMARK(BM_TextureRegionUpload)->Arg(64)->Arg(256)->Arg(924)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureRegionUpload)->Arg(64)->Arg(256)->Arg(924)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawLitMesh1080x1920(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");
   Scene s(true);
   auto* mr = s.world->createObject("Head")->addComponent<MeshRenderer>(
-      sphere(100, 100), Material::create(ShaderKind::Toon, Color(0.9f, 0.6f, 0.4f, 1)));
+      sphere(100, 100),
+      Material::create(st.range(0) ? ShaderKind::Unlit : ShaderKind::Toon, Color(0.9f, 0.6f, 0.4f, 1)));
   Renderer& r = s.world->sys<Renderer>();
   float a = 0;
   r.renderFrame();
@@ -159,9 +160,10 @@ void BM_DrawLitMesh1080x1920(benchmark::State& st) {
     finishFrame();
   }
   st.counters["triangles"] = r.triangles();
+  st.SetLabel(st.range(0) ? "unlit" : "toon");
   st.counters["fps"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawLitMesh1080x1920)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawLitMesh1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // A head-sized skinned mesh: 20,000 triangles, 20 bones, 4 blend shapes.
 struct SkinnedHead {
@@ -185,7 +187,8 @@ struct SkinnedHead {
     for (int k = 0; k < 4; ++k) {
       BlendShape bs{"Shape" + std::to_string(k), {}, {}};
       bs.dPos.resize(n);
-      for (size_t i = 0; i < n; ++i) bs.dPos[i] = mesh->normals[i] * (0.05f * float((i + size_t(k)) % 3));
+      for (size_t i = 0; i < n; ++i)
+        bs.dPos[i] = mesh->normals[i] * (0.1f * std::max(0.0f, mesh->positions[i][k % 3]));
       mesh->blendShapes.push_back(std::move(bs));
     }
     smr = head->addComponent<SkinnedMeshRenderer>();
@@ -194,7 +197,7 @@ struct SkinnedHead {
     for (auto* b : bones) smr->bones.push_back(Ref<GameObject>(b));
   }
   void animate(float t) {
-    bones[3]->transform().setLocalEulerAngles({0, 0, t});
+    bones[3]->transform().setLocalEulerAngles({0, 0, 5.0f * std::sin(t * 0.1f)});
     smr->setBlendShapeWeight(int(t) % 4, std::fmod(t * 7.0f, 100.0f));
   }
 };
@@ -224,7 +227,7 @@ void BM_SkinnedHeadFrame1080x1920(benchmark::State& st) {
   }
   st.counters["fps"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SkinnedHeadFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SkinnedHeadFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace mw

@@ -57,32 +57,50 @@ void main() {
 )";
 
 // Friendly cartoon light: a key light from the camera's upper left in two soft steps,
-// a dim fill from the right, a rim around the silhouette and a small specular dot.
+// a dim fill from the right, a rim around the silhouette and a small specular dot. The
+// dot products are taken per vertex (a head has plenty) and stepped per pixel, which
+// keeps the fragment work near that of an unlit surface.
+const char* kToonVs = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec2 aUv;
+layout(location=3) in vec4 aColor;
+uniform mat4 uMVP;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec3 uKeyDir;
+uniform vec3 uFillDir;
+uniform vec3 uViewPos;
+out vec4 vLight;  // key, fill, facing (n.v), half-vector
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 w = (uModel * vec4(aPos, 1.0)).xyz;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 v = normalize(uViewPos - w);
+  vLight = vec4(dot(n, uKeyDir), dot(n, uFillDir), dot(n, v), dot(n, normalize(uKeyDir + v)));
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
 const char* kToonFs = R"(#version 300 es
 precision mediump float;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform vec3 uKeyDir;
-uniform vec3 uFillDir;
-uniform vec3 uViewPos;
 uniform float uGlow;
-in vec3 vN;
-in vec3 vWorld;
+in vec4 vLight;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 o;
 void main() {
   vec4 base = vColor * uColor * texture(uTex, vUv);
-  vec3 n = normalize(vN);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uViewPos - vWorld);
-  float d = dot(n, uKeyDir);
-  float toon = smoothstep(-0.04, 0.04, d) * 0.45 + smoothstep(0.46, 0.54, d) * 0.17;
-  float fill = max(dot(n, uFillDir), 0.0) * 0.18;
-  float light = 0.42 + toon + fill;
-  vec3 h = normalize(uKeyDir + v);
-  float spec = smoothstep(0.6, 0.7, pow(max(dot(n, h), 0.0), 40.0)) * 0.10;
-  float rim = smoothstep(0.55, 0.95, 1.0 - max(dot(n, v), 0.0)) * (0.20 + uGlow);
+  vec4 l = gl_FrontFacing ? vLight : -vLight;
+  float toon = smoothstep(-0.04, 0.04, l.x) * 0.45 + smoothstep(0.46, 0.54, l.x) * 0.17;
+  float light = 0.42 + toon + max(l.y, 0.0) * 0.18;
+  float spec = smoothstep(0.985, 0.995, l.w) * 0.10;
+  float rim = smoothstep(0.55, 0.95, 1.0 - max(l.z, 0.0)) * (0.20 + uGlow);
   vec3 c = base.rgb * light + vec3(spec) + rim * mix(vec3(1.0), base.rgb, 0.5);
   o = vec4(min(c, vec3(1.0)), base.a);
 }
@@ -353,7 +371,7 @@ Renderer::Renderer(World& w) : world_(w), impl_(std::make_unique<Impl>()) {
   if (!gl_) return;
   gl::setContextAvailable(true);
   Impl& I = *impl_;
-  I.toon.id = gl::compileProgram("Toon", kMeshVs, kToonFs);
+  I.toon.id = gl::compileProgram("Toon", kToonVs, kToonFs);
   I.toon.locate();
   I.unlit.id = gl::compileProgram("Unlit", kMeshVs, kUnlitFs);
   I.unlit.locate();
