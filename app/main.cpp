@@ -6,6 +6,8 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "app/scenes.h"
+#include "content/scenes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +29,26 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Character scenes: the key in any case, and a bad character file stops the run
+  // before anything is built.
+  for (std::string* name : {&opt.character, &opt.scene}) {
+    if (name->empty()) continue;
+    std::string key = mw::characterSceneName(*name);
+    if (key.empty()) {
+      if (name == &opt.character) {
+        std::fprintf(stderr, "mugwrinkle: unknown character \"%s\"\n", name->c_str());
+        return 2;
+      }
+      continue;
+    }
+    *name = key;
+    std::string error;
+    if (!mw::checkCharacterFile(std::string(MW_SOURCE_DIR) + "/assets", key, error)) {
+      std::fprintf(stderr, "mugwrinkle: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  mw::addSceneRegistrar(mw::registerAllScenes);
   mw::Runner runner(opt, std::move(script));
   return runner.run();
 }

@@ -80,8 +80,6 @@ Image buildSkinImage(const CharacterDef& d, const HeadShape& head, int size) {
         float a = 0.5f * std::exp(-dist * dist * 1.6f);
         c = glm::mix(c, Vec3(d.cheek), a);
       }
-      // a faint warm shade toward the neck so the jaw reads in flat light
-      c *= 1.f - 0.08f * smooth01((-p.y - 0.4f * d.headHeight) / (0.6f * d.headHeight));
       uint8_t* px = img.at(x, y);
       for (int k = 0; k < 3; ++k) px[k] = uint8_t(clampf(c[k], 0.f, 1.f) * 255.f + 0.5f);
       px[3] = 255;
@@ -165,9 +163,10 @@ Mesh buildNose(const CharacterDef& d) {
       b.ellipsoid(Vec3(0, -0.1f * s, -0.3f * s - 0.4f * len), Vec3(s, 0.85f * s, 0.55f * s + 0.5f * len), 24, 16, c);
       break;
     case NoseStyle::Long:
-      b.ellipsoid(Vec3(0, -0.15f * s, -0.75f * len), Vec3(0.55f * s, 0.6f * s, len), 24, 16, c,
-                  glm::angleAxis(glm::radians(-12.f), Vec3(1, 0, 0)));
-      b.ellipsoid(Vec3(0, -0.25f * s, -1.55f * len), Vec3(0.6f * s), 16, 12, c);
+      // droops a little so it reads from the front
+      b.ellipsoid(Vec3(0, -0.2f * len, -0.75f * len), Vec3(0.7f * s, 0.75f * s, len), 24, 16, c,
+                  glm::angleAxis(glm::radians(14.f), Vec3(1, 0, 0)));
+      b.ellipsoid(Vec3(0, -0.4f * len, -1.45f * len), Vec3(0.8f * s), 18, 12, c);
       break;
     case NoseStyle::Button:
       b.ellipsoid(Vec3(0, 0.05f * s, -0.35f * s - 0.25f * len), Vec3(0.75f * s, 0.65f * s, 0.45f * s + 0.3f * len), 20, 14, c,
@@ -175,9 +174,10 @@ Mesh buildNose(const CharacterDef& d) {
       break;
   }
   // nostrils, half sunk into the underside
-  float nz = d.noseStyle == NoseStyle::Long ? -1.45f * len : -0.35f * s - 0.35f * len;
+  float nz = d.noseStyle == NoseStyle::Long ? -1.4f * len : -0.35f * s - 0.35f * len;
   for (float side : {-1.f, 1.f})
-    b.ellipsoid(Vec3(side * 0.32f * s, -0.55f * s, nz), Vec3(0.16f * s, 0.09f * s, 0.13f * s), 10, 6, dark);
+    b.ellipsoid(Vec3(side * 0.32f * s, (d.noseStyle == NoseStyle::Long ? -0.4f * len - 0.2f * s : 0.f) - 0.55f * s, nz),
+                Vec3(0.16f * s, 0.09f * s, 0.13f * s), 10, 6, dark);
   return b.finish();
 }
 
@@ -190,9 +190,9 @@ Mesh buildEar(const CharacterDef& d, bool left) {
   Vec3 c, r;
   float roll = 0;
   switch (d.earStyle) {
-    case EarStyle::Round: c = Vec3(0.42f * s, 0, 0.02f); r = Vec3(0.5f * s, 0.62f * s, 0.16f * s); break;
-    case EarStyle::Pointy: c = Vec3(0.5f * s, 0.35f * s, 0.02f); r = Vec3(0.34f * s, 0.85f * s, 0.13f * s); roll = -40.f; break;
-    case EarStyle::Floppy: c = Vec3(0.45f * s, -0.45f * s, 0.02f); r = Vec3(0.36f * s, 0.85f * s, 0.13f * s); roll = 35.f; break;
+    case EarStyle::Round: c = Vec3(0.72f * s, 0, 0.02f); r = Vec3(0.5f * s, 0.62f * s, 0.16f * s); break;
+    case EarStyle::Pointy: c = Vec3(0.62f * s, 0.35f * s, 0.02f); r = Vec3(0.34f * s, 0.85f * s, 0.13f * s); roll = -40.f; break;
+    case EarStyle::Floppy: c = Vec3(0.6f * s, -0.45f * s, 0.02f); r = Vec3(0.36f * s, 0.85f * s, 0.13f * s); roll = 35.f; break;
   }
   Quat q = face * glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
   b.ellipsoid(c, r, 22, 14, outer, q);
@@ -217,8 +217,8 @@ std::vector<Vec3> mouthLayout(const CharacterDef& d, const MouthPose& p) {
   float xR = -halfW * (1 + 0.38f * p.grinRight), xL = halfW * (1 + 0.38f * p.grinLeft);
   float hw = 0.5f * d.mouthWidth;
   float yR = hw * 0.4f * p.rightUp, yL = hw * 0.4f * p.leftUp;
-  float curve = hw * (0.14f + 0.32f * p.smile + 0.12f * spreadPos);
-  float open = hw * (0.07f + 0.42f * spreadPos + 0.55f * spreadNeg + 0.14f * std::fabs(p.zig));
+  float curve = hw * (0.2f + 0.32f * p.smile + 0.12f * spreadPos);
+  float open = hw * (0.12f + 0.42f * spreadPos + 0.55f * spreadNeg + 0.14f * std::fabs(p.zig));
   float lt = d.lipThickness * (1 + 0.7f * spreadNeg);
   std::vector<Vec3> pts;
   pts.reserve(size_t((kMouthCols + 1) * (kMouthRows + 1)));
@@ -416,7 +416,7 @@ float hairline(const CharacterDef& d, HairStyle s, float az) {
   float fore = std::asin(clampf(foreY, -0.9f, 0.95f));
   float side = glm::radians(-5.f), back = glm::radians(-32.f);
   switch (s) {
-    case HairStyle::Bob: side = glm::radians(-38.f); back = glm::radians(-45.f); fore -= 0.06f; break;
+    case HairStyle::Bob: side = glm::radians(-38.f); back = glm::radians(-45.f); fore -= 0.1f; break;
     case HairStyle::Mohawk: fore += 0.1f; side = glm::radians(30.f); back = glm::radians(-10.f); break;
     case HairStyle::Bun: fore += 0.04f; break;
     case HairStyle::Tuft: fore += 0.3f; side = glm::radians(40.f); back = glm::radians(20.f); break;
@@ -507,10 +507,7 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
       }
       break;
     }
-    case HairStyle::Bob: {
-      b.ellipsoid(surf(0, glm::radians(50.f), 0.1f), Vec3(0.7f, 0.14f, 0.25f), 18, 8);  // fringe
-      break;
-    }
+    case HairStyle::Bob: break;
   }
   return b.finish();
 }
@@ -520,7 +517,7 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
 Mesh buildTorso(const CharacterDef& d) {
   MeshBuilder b("Torso");
   float w = d.bodyWidth;
-  b.capsule(Vec3(0, 0.35f, 0), Vec3(0, -0.35f, 0.02f), 0.26f, 0.3f, 16, d.skin);  // neck
+  b.capsule(Vec3(0, 0.3f, 0), Vec3(0, -0.3f, 0.02f), 0.26f, 0.3f, 16, d.skin);  // neck
   // shirt: a rounded trunk, wider at the shoulders
   b.grid(28, 16,
          [&](float u, float v) {

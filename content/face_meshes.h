@@ -33,7 +33,7 @@ Mesh buildEyeball(float radius);
 // front, at (0, 0, -radius) of the eye).
 Mesh buildIris(float radius, float irisFraction, const Color& iris);
 // An eyelid shell: the top one covers from its edge up, the bottom one from its edge down.
-constexpr float kTopLidEdgeDeg = 35.f, kBotLidEdgeDeg = -45.f;
+constexpr float kTopLidEdgeDeg = 46.f, kBotLidEdgeDeg = -52.f;
 Mesh buildEyelid(float radius, bool top, const Color& skin);
 
 // Nose in the nose bone's frame (its base at the origin, sticking out toward -z).

@@ -2,7 +2,7 @@
 # Headless demo: renders screenshots (and a state dump) of the game into OUTDIR.
 #   tools/demo.sh BIN OUTDIR
 # Each `shoot NAME [flags…]` runs the binary offscreen for a few frames and keeps the
-# last drawn frame as OUTDIR/NAME.png.
+# last drawn frame as OUTDIR/NAME.png. Every character scene is shot in turn.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: tools/demo.sh BIN OUTDIR" >&2
@@ -27,3 +27,6 @@ shoot() {  # NAME [flags…]
 }
 
 shoot start
+for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+  shoot "character_$key" --character "$key"
+done

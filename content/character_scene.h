@@ -1,0 +1,37 @@
+// The character scene: camera and its view points, the workshop backdrop with its four
+// areas and the roller blind, the character (body with poses, head with its face rig and
+// hair), the shower and hair props, and the interface. One builder for all six,
+// fed by the character file; the file is checked in full before any object exists.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "content/character_def.h"
+
+namespace mw {
+
+class World;
+class GameObject;
+class CharacterRig;
+
+// Layers of the character scene.
+constexpr int kLayerDefault = 0, kLayerUI = 5, kLayerHandles = 8, kLayerHair = 9, kLayerPaint = 10,
+              kLayerPupil = 11, kLayerEye = 12, kLayerMouth = 13;
+
+// Builds the whole scene for a checked character into the current scene.
+void buildCharacterScene(World& w, const CharacterDef& def);
+// Reads the character's file under the platform's resource folder and builds; on a bad
+// file logs the message, builds nothing and returns false with `error` set.
+bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error);
+// Resource folder of the world's platform (the source tree's assets/ without one).
+std::string resourceFolderOf(World& w);
+
+// Later pieces (face rig components, hub, navigation …) add their part to every
+// character scene after the content is built: each step gets the scene's CharacterRig.
+using CharacterSceneStep = std::function<void(World&, CharacterRig&)>;
+void addCharacterSceneStep(CharacterSceneStep step);
+
+// The error of the last character scene build that failed ("" after a good one).
+const std::string& lastCharacterSceneError();
+
+}  // namespace mw

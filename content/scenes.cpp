@@ -1,0 +1,41 @@
+#include "content/scenes.h"
+
+#include "content/character_def.h"
+#include "content/character_scene.h"
+#include "content/engine_test_scene.h"
+#include "engine/core/world.h"
+
+namespace mw {
+
+std::string characterSceneName(const std::string& key) {
+  int i = characterIndex(key);
+  return i < 0 ? std::string() : std::string(kCharacterKeys[size_t(i)]);
+}
+
+bool checkCharacterScene(World& w, const std::string& sceneName, std::string& error) {
+  return checkCharacterFile(resourceFolderOf(w), sceneName, error);
+}
+
+bool checkCharacterFile(const std::string& resourceFolder, const std::string& sceneName, std::string& error) {
+  std::string key = characterSceneName(sceneName);
+  if (key.empty()) return true;
+  auto def = loadCharacter(characterPath(resourceFolder, key), error);
+  if (def && def->key != key) {
+    error = def->file + ": field \"key\": value \"" + def->key + "\" does not match the scene " + key;
+    return false;
+  }
+  return bool(def);
+}
+
+void registerAllScenes(World& w) {
+  w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
+  for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
+    std::string key = kCharacterKeys[size_t(i)];
+    w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {
+      std::string error;
+      buildCharacterSceneFromFile(world, key, error);  // a bad file builds nothing
+    });
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,22 @@
+// Registers the content's scenes with the World by name and build index: the six
+// character scenes are build indices 3 to 8, named by their keys ("Tobrik" …); logo (0),
+// loading (1) and "CharacterSelection" (2) come from the start-up screens.
+#pragma once
+#include <string>
+
+namespace mw {
+
+class World;
+
+constexpr int kFirstCharacterBuildIndex = 3;
+
+void registerAllScenes(World& w);
+// The scene name of a character key in any case ("tobrik" -> "Tobrik"); "" when unknown.
+std::string characterSceneName(const std::string& key);
+// Checks the character file behind a scene name before anything is built: true for
+// scenes that are not character scenes; false with the file's message otherwise.
+bool checkCharacterScene(World& w, const std::string& sceneName, std::string& error);
+// The same for a resource folder (before any World exists).
+bool checkCharacterFile(const std::string& resourceFolder, const std::string& sceneName, std::string& error);
+
+}  // namespace mw

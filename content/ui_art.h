@@ -1,0 +1,39 @@
+// The game's drawn pictures: round icon buttons (arrows, workshop markers, tools), the
+// tables behind tool rows, paint pots and shampoo bottles, the background pictures of the
+// pose workshop and the four areas of the workshop backdrop. All made by code.
+#pragma once
+#include <string>
+
+#include "engine/core/mathutil.h"
+#include "engine/render/image.h"
+
+namespace mw {
+
+enum class Icon {
+  ArrowLeft, ArrowRight,
+  MarkerMakeup, MarkerGrimace, MarkerHair, MarkerPose,
+  Lamp, Sponge, EraseAll, Brush, BrushSmall, BrushMid, BrushBig,
+  ResetFace, Random, Help, Shower,
+  Camera, Selfie, ZoomIn, ZoomOut, Pose, ChangeCharacter, Share, Close, Text, Sticker, Star,
+  MouthPlain, MouthSmile, MouthGrin, MouthZigzag,
+  Count
+};
+const char* iconName(Icon i);
+
+// A round button with a glyph; `accent` fills the disc.
+Image drawIcon(Icon icon, int size, const Color& accent);
+// A rounded panel (tables behind rows of tools), 9-slice friendly.
+Image drawPanel(int w, int h, const Color& fill, const Color& rim);
+Image drawPaintPot(int size, const Color& paint);
+Image drawBottle(int w, int h, const Color& shampoo);
+Image drawPullCord(int w, int h, const Color& knob);
+Image drawScreenMarker(int size);  // white dot, tinted by the navigation
+
+constexpr int kBackgroundCount = 5;
+Image drawBackground(int index, int w, int h);  // pose workshop pictures
+Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdrop
+Image drawBlind(int w, int h);                  // the roller blind over the backdrop
+Image drawBubble(int size);                     // a shampoo bubble sprite
+Image drawSparkle(int size);                    // particle sprite
+
+}  // namespace mw
