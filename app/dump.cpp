@@ -3,6 +3,7 @@
 #include "app/object_point.h"
 #include "engine/core/describe.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -85,6 +86,7 @@ Json stateJson(World& w, Platform& p) {
   j["log"] = Log::lines();
   j["sounds"] = Json::array();
   j["services"] = p.servicesJson();
+  j["services"]["prefs"] = Prefs::instance().json();
   j["DataManager"] = Json();
   Json touches = Json::array();
   for (const Touch& t : w.input().touches())

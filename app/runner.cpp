@@ -9,6 +9,7 @@
 #include "app/scenes.h"
 #include "engine/core/describe.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
@@ -230,6 +231,10 @@ int Runner::run() {
   {
     Engine engine(*platform, eo);
     World& w = engine.world();
+    // The key-value store lives in the data folder; what the game left unsaved is kept
+    // when the run ends, as a phone keeps it when the app is closed.
+    std::string data = platform->dataFolder();
+    if (!data.empty()) Prefs::open(data + "/prefs.json");
     registerScenes(w);
     std::string start = startSceneFor(w, opt_);
     if (!w.loadScene(start)) {
@@ -282,6 +287,8 @@ int Runner::run() {
       Log::write("script: " + std::to_string(actions.size() - cursor) + " lines from line " +
                  std::to_string(actions[cursor].line) + " were not reached (the run stopped at frame " +
                  std::to_string(w.time().frameCount) + ")");
+
+    if (Prefs::instance().dirty() && !Prefs::instance().path().empty()) Prefs::instance().save();
 
     if (!opt_.dump.empty()) {
       Json j = stateJson(w, *platform);

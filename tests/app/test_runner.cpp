@@ -9,6 +9,7 @@
 #include "app/runner.h"
 #include "app/scenes.h"
 #include "engine/core/describe.h"
+#include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "platform/files.h"
@@ -36,6 +37,7 @@ class Probe : public Component {
     PlatformPicture pic{4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)};
     world().platform()->saveToGallery("Album", "pic.png", pic);
   }
+  void Remember(int v) { Prefs::instance().setInt("remembered", v); }
   void Rate(int stars) { world().platform()->analyticsEvent("RateUs", {{"Stars", stars}}); }
   void update() override {
     for (const Touch& t : world().input().touches())
@@ -47,7 +49,7 @@ class Probe : public Component {
     d.field("speed", speed).field("count", count).field("answer", answer).field("seen", seen);
     d.readOnly("twice", [this] { return Json(count * 2); });
     d.op("Add", this, &Probe::Add).op("AskCamera", this, &Probe::AskCamera).op("Save", this, &Probe::Save);
-    d.op("Rate", this, &Probe::Rate);
+    d.op("Rate", this, &Probe::Rate).op("Remember", this, &Probe::Remember);
   }
 };
 
@@ -179,7 +181,8 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
       "{\"at\": 3, \"dump\": \"answered\"}\n"
       "{\"at\": 3, \"invoke\": \"Probe.Save\"}\n"
       "{\"at\": 3, \"invoke\": \"Probe.Rate\", \"args\": [4]}\n"
-      "{\"at\": 3, \"camera\": [{\"name\": \"Front\", \"front\": true}]}\n",
+      "{\"at\": 3, \"camera\": [{\"name\": \"Front\", \"front\": true}]}\n"
+      "{\"at\": 3, \"invoke\": \"Probe.Remember\", \"args\": [12]}\n",
       dir, hp);
   EXPECT_EQ(r.status, 0);
   auto answer = [](const Json& d) { return (*component(d, "Probe", "Probe"))["fields"]["answer"]; };
@@ -203,6 +206,11 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
   ASSERT_TRUE(files::readAll(dir.path + "/data/analytics.jsonl", lines));
   EXPECT_EQ(Json::parse(lines)["event"], "RateUs");
   EXPECT_EQ(hp.cameraDevices().size(), 1u);
+  // The key-value store shows in the dump and is kept in the data folder at the end.
+  EXPECT_EQ(sv["prefs"]["remembered"], 12);
+  Prefs back;
+  back.load(dir.path + "/data/prefs.json");
+  EXPECT_EQ(back.getInt("remembered"), 12);
 }
 
 TEST(Runner, DumpHasTheContractKeys) {
