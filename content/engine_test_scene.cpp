@@ -213,7 +213,7 @@ void buildEngineTestScene(World& w) {
                              rgb(255, 112, 92));
   sphere->addComponent<SphereCollider>()->radius = 0.8f;
 
-  GameObject* box = shape(w, "Box", S::kBoxLayer, {1.25f, 3.1f, 0}, {-20, 35, 0}, boxMesh(1.15f),
+  GameObject* box = shape(w, "Box", S::kBoxLayer, {1.25f, 3.1f, 0}, {-32, 35, 0}, boxMesh(1.15f),
                           rgb(90, 150, 255));
   box->addComponent<BoxCollider>()->size = Vec3(1.15f);
 
