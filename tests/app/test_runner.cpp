@@ -274,3 +274,24 @@ TEST(Runner, UnknownStartSceneFallsBackToEmpty) {
   EXPECT_EQ(d["scenes"], Json::array({"Empty"}));
   EXPECT_EQ(d["frame"], 1);
 }
+
+TEST(Runner, ClickIsATapAtTheControlUnlessTheInterfaceTakesIt) {
+  TempDir dir;
+  HeadlessPlatform hp;
+  RunResult r = runScript("{\"at\": 1, \"click\": \"Target\"}\n{\"at\": 3, \"click\": \"Nobody\"}\n", dir, hp);
+  std::vector<std::string> seen = (*component(r.dump, "Probe", "Probe"))["fields"]["seen"];
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 9:began@270,480", "3 9:ended@270,480"}));
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].rfind("script:2: click", 0), 0u) << r.failures[0];
+
+  std::vector<std::string> clicked;
+  Runner::setClickHook([&](World&, GameObject& g) {
+    clicked.push_back(g.name());
+    return true;
+  });
+  HeadlessPlatform hp2;
+  RunResult r2 = runScript("{\"at\": 1, \"click\": \"Target\"}\n", dir, hp2);
+  Runner::setClickHook(nullptr);
+  EXPECT_EQ(clicked, std::vector<std::string>{"Target"});
+  EXPECT_TRUE((*component(r2.dump, "Probe", "Probe"))["fields"]["seen"].empty());
+}
