@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/material_property_target.h"
+#include "engine/render/material_property_target.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/blend_shape_target.h"
+#include "engine/render/blend_shape_target.h"
 #include "engine/render/drawable.h"
 
 namespace mw {
