@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art_cache.h"
 #include "content/character_rig.h"
 #include "content/character_ui.h"
 #include "content/eye_look_at.h"
@@ -322,9 +323,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
                                      "PinkMat", "PurpleMat", "RainbowMat", "SilverMat", "RedBlackMat"};
     auto m = mat(ShaderKind::Toon, hairColour(n), matNames[i]);
     if (n == "rainbow" || n == "redBlack") {
-      auto t = Texture::fromImage(buildHairImage(n, 128));
-      t->name = n;
-      m->setMainTexture(t);
+      m->setMainTexture(artTexture("hair/" + n, [&] { return buildHairImage(n, 128); }));
     }
     rig.hairMaterials.push_back(m);
     Color bottle = n == "rainbow" ? Color(0.95f, 0.4f, 0.7f, 1) : n == "redBlack" ? Color(0.8f, 0.1f, 0.15f, 1) : hairColour(n);
@@ -515,8 +514,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   static const char* areaNames[] = {"Area_Makeup", "Area_Grimace", "Area_Hair", "Area_Pose"};
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
-    auto t = Texture::fromImage(drawBackdrop(i, 384, 690));
-    t->name = areaNames[i];
+    auto t = artTexture(std::string("backdrop/") + areaNames[i], [&] { return drawBackdrop(i, 320, 576); });
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
     m->setMainTexture(t);
     meshOn(a, areaQuad, m);
@@ -524,9 +522,8 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   }
   GameObject* poseArea = back->transform().child(3)->gameObject();
   for (int i = 0; i < kBackgroundCount; ++i) {
-    auto t = Texture::fromImage(drawBackground(i, 512, 910));
-    t->name = "Background_" + std::to_string(i);
-    rig.backgrounds.push_back(t);
+    rig.backgrounds.push_back(
+        artTexture("background/" + std::to_string(i), [&] { return drawBackground(i, 432, 768); }));
   }
   GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f, -0.05f));
   rig.backdropPictureMaterial = mat(ShaderKind::Unlit, Color(1), "M_3dSprite");
@@ -534,7 +531,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   meshOn(sprite, share(buildQuad(areaW * 0.92f, areaH * 0.8f, "BackgroundPicture")), rig.backdropPictureMaterial);
   rig.backgroundSprite = sprite;
   GameObject* store = child(w, poseArea, "storeBg", Vec3(0, areaH * 0.5f, -0.1f));
-  auto blindTex = Texture::fromImage(drawBlind(256, 460));
+  auto blindTex = artTexture("blind", [] { return drawBlind(256, 460); });
   auto blindMat = mat(ShaderKind::Unlit, Color(1), "Blind");
   blindMat->setMainTexture(blindTex);
   meshOn(child(w, store, "storeBgQuad", Vec3(0, -areaH * 0.5f, 0)), share(buildQuad(areaW, areaH, "Blind")), blindMat);
@@ -551,7 +548,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   meshOn(light, share(buildQuad(4.f, 7.f, "Light")), rig.lightMaterial);
   rig.lightOverlay = light;
 
-  auto sparkTex = Texture::fromImage(drawSparkle(64));
+  auto sparkTex = artTexture("sparkle", [] { return drawSparkle(64); });
   auto fxMat = [&](const Color& c, const std::string& n) {
     auto m = mat(ShaderKind::UnlitTransparent, c, n);
     m->setMainTexture(sparkTex);
@@ -606,7 +603,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   rig.washSphereTemplate = wsT;
   GameObject* bubble = child(w, templates, "Bubble");
   auto bubbleMat = mat(ShaderKind::UnlitTransparent, Color(1), "Bubble");
-  bubbleMat->setMainTexture(Texture::fromImage(drawBubble(64)));
+  bubbleMat->setMainTexture(artTexture("bubble", [] { return drawBubble(64); }));
   bubbleMat->setColor("_TintColor", Color(0.85f, 0.95f, 1.f, 0.9f));
   meshOn(bubble, share(buildSphere(0.13f, 12, 8, "Bubble")), bubbleMat);
   auto* bsc = bubble->addComponent<SphereCollider>();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/character_def.h"
+#include "content/art_cache.h"
 #include "content/character_rig.h"
 #include "content/character_scene.h"
 #include "content/face_meshes.h"
@@ -29,15 +30,9 @@ Color rgb(int r, int g, int b, float a = 1) { return Color(float(r) / 255.f, flo
 
 struct UiBuilder {
   World& w;
-  std::map<std::string, std::shared_ptr<Texture>> cache;
 
   std::shared_ptr<Texture> tex(const std::string& key, const std::function<Image()>& make) {
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto t = Texture::fromImage(make());
-    t->name = key;
-    cache[key] = t;
-    return t;
+    return artTexture("ui/" + key, make);
   }
 
   // An element anchored at `anchor` of its parent, `pos` from there, of `size`.
@@ -93,7 +88,7 @@ struct UiBuilder {
 }  // namespace
 
 void buildCharacterUi(World& w, const CharacterDef& d, CharacterRig& rig) {
-  UiBuilder u{w, {}};
+  UiBuilder u{w};
   const Color pinkA = rgb(240, 100, 160), purpleA = rgb(140, 100, 230), tealA = rgb(40, 180, 190),
               orangeA = rgb(250, 150, 50), blueA = rgb(70, 140, 240), greyA = rgb(120, 120, 150), greenA = rgb(80, 190, 100);
 

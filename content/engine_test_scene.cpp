@@ -72,7 +72,8 @@ constexpr float kTubeBoneHeight = 0.9f;  // where the swinging bone sits on the 
 
 // An upright tapered tube from y = 0 to kTubeLength with round caps and many rings along
 // its length, so that it bends smoothly. Vertices are shared between two bones: the root
-// (the tube's foot, still) and the swinging bone, blended over the middle of the tube.
+// (the tube's foot, still) and the swinging bone, blended over most of its length
+// so that it bends in a curve rather than at a joint.
 MeshPtr tubeMesh() {
   MeshBuilder b("EngineTest Tube");
   const float r0 = 0.38f, r1 = 0.26f;
@@ -99,7 +100,7 @@ MeshPtr tubeMesh() {
   m.boneWeights.resize(m.positions.size());
   for (size_t i = 0; i < m.positions.size(); ++i) {
     // Smooth hand-over from the root to the bone around the bone's height.
-    float t = clampf((m.positions[i].y - (kTubeBoneHeight - 0.5f)) / 1.0f, 0.f, 1.f);
+    float t = clampf((m.positions[i].y - (kTubeBoneHeight - 0.6f)) / 1.5f, 0.f, 1.f);
     float w = t * t * (3 - 2 * t);
     m.boneWeights[i] = {1 - w, w, 0, 0};
   }

@@ -67,22 +67,28 @@ Mesh buildHeadMesh(const HeadShape& head, int cols, int rows, const std::string&
 
 Image buildSkinImage(const CharacterDef& d, const HeadShape& head, int size) {
   Image img(size, size, 0xffffffffu);
-  Vec3 cheeks[2] = {head.front(-(d.eyeSpacing + 0.08f), d.eyeHeight - d.eyeSize - 0.24f),
-                    head.front(d.eyeSpacing + 0.08f, d.eyeHeight - d.eyeSize - 0.24f)};
-  float rad = 0.13f + d.cheeks * 0.3f;
+  // the blush: soft spots around the cheek directions (angles are cheap per texel)
+  Vec3 cheeks[2];
+  for (int k = 0; k < 2; ++k)
+    cheeks[k] = glm::normalize(head.front((k ? 1.f : -1.f) * (d.eyeSpacing + 0.08f), d.eyeHeight - d.eyeSize - 0.24f));
+  float rad = (0.13f + d.cheeks * 0.3f) / std::max(d.headWidth, 0.5f);
+  Vec3 skin(d.skin), cheek(d.cheek);
+  uint8_t base[3];
+  for (int k = 0; k < 3; ++k) base[k] = uint8_t(clampf(skin[k], 0.f, 1.f) * 255.f + 0.5f);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float u = (float(x) + 0.5f) / float(size), v = (float(y) + 0.5f) / float(size);
-      Vec3 p = head.point(HeadShape::dirFromUv(u, 0.004f + v * 0.992f));
-      Vec3 c = Vec3(d.skin);
-      for (auto& ch : cheeks) {
-        float dist = glm::length(p - ch) / rad;
-        float a = 0.5f * std::exp(-dist * dist * 1.6f);
-        c = glm::mix(c, Vec3(d.cheek), a);
-      }
       uint8_t* px = img.at(x, y);
+      px[0] = base[0], px[1] = base[1], px[2] = base[2], px[3] = 255;
+      if (std::fabs(u - 0.5f) > 0.2f || v > 0.55f || v < 0.15f) continue;  // far from both cheeks
+      Vec3 dir = HeadShape::dirFromUv(u, 0.004f + v * 0.992f);
+      Vec3 c = skin;
+      for (auto& ch : cheeks) {
+        float dist = glm::length(dir - ch) / rad;
+        float a = 0.5f * std::exp(-dist * dist * 1.6f);
+        c = glm::mix(c, cheek, a);
+      }
       for (int k = 0; k < 3; ++k) px[k] = uint8_t(clampf(c[k], 0.f, 1.f) * 255.f + 0.5f);
-      px[3] = 255;
     }
   return img;
 }
@@ -483,7 +489,7 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
     }
     case HairStyle::Mohawk: {
       for (int k = 0; k < 7; ++k) {
-        float el = glm::radians(35.f + 20.f * float(k));  // over the top from the forehead
+        float el = glm::radians(58.f + 16.f * float(k));  // over the top from above the forehead
         float az = el > kPi / 2 ? kPi : 0.f;
         float e2 = el > kPi / 2 ? kPi - el : el;
         Vec3 base = surf(az, e2, 0.02f), dir = dirAt(az, e2);

@@ -5,6 +5,11 @@ namespace mw {
 void Painter2D::blend(int x, int y, const Color& c, float cover) {
   uint8_t* p = img_.at(x, y);
   float a = clampf(c.a * cover, 0, 1);
+  if (a >= 0.999f) {  // opaque: no mixing needed
+    for (int k = 0; k < 3; ++k) p[k] = uint8_t(clampf(c[k], 0, 1) * 255.f + 0.5f);
+    p[3] = 255;
+    return;
+  }
   float da = float(p[3]) / 255.f;
   float oa = a + da * (1 - a);
   for (int k = 0; k < 3; ++k) {

@@ -36,6 +36,13 @@ void registerAllScenes(World& w) {
       buildCharacterSceneFromFile(world, key, error);  // a bad file builds nothing
     });
   }
+  // Until the start-up screens take build index 0, a run without --scene or
+  // --character opens the first character.
+  if (!w.sceneByIndex(0))
+    w.registerScene("CharacterPreview", 0, [](World& world) {
+      std::string error;
+      buildCharacterSceneFromFile(world, kCharacterKeys[0], error);
+    });
 }
 
 }  // namespace mw
