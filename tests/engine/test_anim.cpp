@@ -7,8 +7,8 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/blend_shape_target.h"
-#include "engine/anim/material_property_target.h"
+#include "engine/render/blend_shape_target.h"
+#include "engine/render/material_property_target.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
