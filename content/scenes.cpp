@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/character_def.h"
+#include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
 #include "engine/core/world.h"
@@ -28,6 +29,7 @@ bool checkCharacterFile(const std::string& resourceFolder, const std::string& sc
 }
 
 void registerAllScenes(World& w) {
+  registerCharacterLogic();
   w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
     std::string key = kCharacterKeys[size_t(i)];

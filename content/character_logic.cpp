@@ -1,0 +1,216 @@
+#include "content/character_logic.h"
+
+#include "content/character_rig.h"
+#include "content/character_scene.h"
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/Bone_controller.h"
+#include "game/face/ConstraintController.h"
+#include "game/face/ConstraintHandler.h"
+#include "game/face/DragSystem.h"
+#include "game/face/EyeControllerScript.h"
+#include "game/face/NewGrimaceSystem.h"
+#include "game/makeup_hair/TexturePainter.h"
+#include "game/navigation/MenusAnimationsManager.h"
+#include "game/navigation/RateUs.h"
+#include "game/photo/WaitOverlay.h"
+#include "game/settings/SaveLoad.h"
+#include "game/sound/SoundManagerBuilder.h"
+#include "game/startup/LoadManager.h"
+
+namespace mw {
+
+namespace {
+
+template <class T>
+T* componentOn(World& w, const std::string& name) {
+  GameObject* g = w.findIncludingInactive(name);
+  return g ? g->getComponent<T>() : nullptr;
+}
+
+// The persistent object: settings first, so the game state is read before the sound
+// manager copies its switches when it starts; then the wait overlay on its own canvas.
+void buildPersistentObjects(World& w) {
+  GameObject* p = w.createObject("SaveLoad");
+  p->addComponent<SaveLoad>();
+  auto* overlay = p->addComponent<WaitOverlay>();
+  GameObject* canvasObj = w.createObject("WaitOverlayCanvas", p);
+  canvasObj->addComponent<ui::RectTransform>();
+  auto* canvas = canvasObj->addComponent<ui::Canvas>();
+  canvas->sortingOrder = 100;
+  GameObject* stop = w.createObject("StopInput", canvasObj);
+  auto* rt = stop->addComponent<ui::RectTransform>();
+  rt->stretchToParent();
+  auto* img = stop->addComponent<ui::Image>();
+  img->color = Color(0.15f, 0.1f, 0.25f, 0.55f);
+  auto* group = stop->addComponent<ui::CanvasGroup>();
+  group->alpha = 0;
+  GameObject* textObj = w.createObject("StopInputText", stop);
+  textObj->addComponent<ui::RectTransform>()->stretchToParent();
+  auto* text = textObj->addComponent<ui::Text>();
+  text->fontSize = 72;
+  text->color = Color(1);
+  overlay->StopInput = img;
+  overlay->StopInputCanvasGroup = group;
+  overlay->StopInputText = text;
+  stop->setActive(false);
+  buildSoundManagerObject(w);
+}
+
+void attachFaceRig(World& w, CharacterRig& rig, Animator* headAnim) {
+  for (ControllerLimits& c : rig.controllers) {
+    GameObject* g = c.controller.get();
+    if (!g) continue;
+    const AxisLimits& L = c.limits;
+    if (c.kind == ControllerKind::Bone) {
+      auto* b = g->addComponent<Bone_controller>();
+      b->bone = c.bone;
+      b->offset_obj = c.offsetObj;
+      b->rotation = c.rotation;
+      b->EyeLid = c.EyeLid;
+      b->isNose = c.isNose;
+      b->LeftEar = c.LeftEar;
+      b->RightEar = c.RightEar;
+      b->minX = L.minX, b->maxX = L.maxX, b->minY = L.minY, b->maxY = L.maxY;
+      b->minZ = L.minZ, b->maxZ = L.maxZ;
+      b->SoundID = c.SoundID;
+      b->ControllerID = c.ControllerID;
+    } else if (c.kind == ControllerKind::Constraint) {
+      auto* k = g->addComponent<ConstraintController>();
+      k->Tobrik_anim = headAnim;
+      k->MouthMode = c.MouthMode;
+      k->minX = L.minX, k->maxX = L.maxX, k->minY = L.minY, k->maxY = L.maxY;
+      k->SoundID = c.SoundID;
+      if (GameObject* h = c.handle.get()) h->addComponent<ConstraintHandler>()->Controller = g;
+    }
+    // Eye controllers come with the eyes.
+  }
+}
+
+// Until the workshop choreography lands, each workshop shows its own panel and the
+// grimace workshop opens the face to touch; these are scene listeners like any other.
+void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScript& hub) {
+  struct Panel { Event* open; Event* close; const char* name; };
+  Panel panels[] = {{&nav.OpenMakeup, &nav.CloseMakeup, "MakeupPanel"},
+                    {&nav.OpenGrimace, &nav.CloseGrimace, "GrimacePanel"},
+                    {&nav.OpenHair, &nav.CloseHair, "HairPanel"},
+                    {&nav.OpenPose, &nav.ClosePose, "NewPosePanel"}};
+  for (Panel& p : panels) {
+    ObjRef panel = w.findIncludingInactive(p.name);
+    std::string n = p.name;
+    p.open->add([panel] { if (panel) panel->setActive(true); }, n + ".SetActive(true)");
+    p.close->add([panel] { if (panel) panel->setActive(false); }, n + ".SetActive(false)");
+  }
+  Ref<GameManagerScript> h = &hub;
+  nav.OpenGrimace.add([h] { if (h) h->SetCanModify(true); }, "GameManagerScript.SetCanModify(true)");
+  nav.CloseGrimace.add([h] { if (h) h->SetCanModify(false); }, "GameManagerScript.SetCanModify(false)");
+}
+
+}  // namespace
+
+void attachCharacterLogic(World& w, CharacterRig& rig) {
+  buildPersistentObjects(w);
+
+  GameObject* camObj = w.findIncludingInactive("Main Camera");
+  if (!camObj) return;
+  Animator* headAnim = rig.character ? rig.character->getComponent<Animator>() : nullptr;
+
+  auto* hub = camObj->addComponent<GameManagerScript>();
+  auto* nav = camObj->addComponent<MenusAnimationsManager>();
+  auto* drag = camObj->addComponent<DragSystem>();
+  camObj->addComponent<TexturePainter>()->PaintLayer = 1u << rig.paintLayer;
+
+  // hub: what the scene sets
+  hub->CharacterID = rig.CharacterID;
+  hub->Tobrik_anim = headAnim;
+  hub->UI = w.findIncludingInactive("UI");
+  if (GameObject* uc = w.findIncludingInactive("UICamera")) hub->UICamera = uc->getComponent<Camera>();
+  hub->LookTarget = rig.eyeTarget;
+  hub->PoseBtn = w.findIncludingInactive("PoseBtn");
+  for (auto [field, name] : {std::pair<ObjRef*, const char*>{&hub->MainMenuPanel, "MainMenuPanel"},
+                             {&hub->NewPosePanel, "NewPosePanel"}, {&hub->HairPanel, "HairPanel"},
+                             {&hub->BackgroundPanel, "BackgroundPanel"}, {&hub->SavePanel, "SavePanel"},
+                             {&hub->EditScreenshotPanel, "EditScreenshotPanel"}, {&hub->ShareBtn, "ShareBtn"},
+                             {&hub->CancelBtn, "CancelBtn"}, {&hub->TextOnScreenshot, "TextOnScreenshot"},
+                             {&hub->EditTextBtn, "EditTextBtn"}, {&hub->DeleteZone, "DeleteZone"},
+                             {&hub->ChangeCharacterButton, "ChangeCharacterButton"},
+                             {&hub->ScreenshotImg, "ScreenshotImg"}})
+    *field = w.findIncludingInactive(name);
+
+  // the mouth system, the eyes, the rate-us panel and the loader (their seams for now)
+  if (GameObject* mouth = rig.mouthCollider.get()) {
+    auto* m = mouth->addComponent<NewGrimaceSystem>();
+    m->Sc_GameManager = hub;
+    hub->Sc_MouthSystem = m;
+    hub->Sc_NewGrimaceSystem = m;
+  }
+  if (GameObject* eye = rig.eyeTarget.get()) eye->addComponent<EyeControllerScript>();
+  if (GameObject* rate = w.findIncludingInactive("RateUsPanel")) hub->Sc_RateUs = rate->addComponent<RateUs>();
+  if (GameObject* loading = w.findIncludingInactive("LoadingOverlay"))
+    hub->Sc_LoadManager = loading->addComponent<LoadManager>();
+  if (auto* change = componentOn<ui::Button>(w, "ChangeCharacterButton")) {
+    Ref<GameManagerScript> h = hub;
+    change->onClick.add([h] { if (h) h->ChangeCharacter(); }, "GameManagerScript.ChangeCharacter");
+  }
+
+  // drag system
+  drag->Sc_GameManager = hub;
+  drag->HandlesLayer = 1u << rig.handlesLayer;
+
+  // workshop carousel
+  nav->Sc_GameManager = hub;
+  nav->List_F_Destinations = rig.workshopDestinations;
+  nav->T_Background3D = rig.background3D;
+  nav->PaintLayer = 1u << rig.paintLayer;
+  nav->AnimationTime = 0.5f;
+  nav->ScreenPercentageNeeded = 0.2f;
+  nav->C_ActivatedSMColor = Color(1, 1, 1, 1);
+  nav->C_DesactivatedSMColor = Color(1, 1, 1, 0.55f);
+  nav->G_SMParent = w.findIncludingInactive("ScreenMarkers");
+  for (int i = 0; i < 4; ++i) {
+    GameObject* m = w.findIncludingInactive("ScreenMarker_" + std::to_string(i));
+    nav->List_Im_ScreenMarkers.push_back(m ? m->getComponent<ui::Image>() : nullptr);
+    // the markers' first look belongs to the scene: makeup is where a scene begins
+    if (m) {
+      if (auto* img = m->getComponent<ui::Image>()) img->color = i == 0 ? nav->C_ActivatedSMColor : nav->C_DesactivatedSMColor;
+      m->transform().setLocalScale(Vec3(i == 0 ? 1.0f : 0.5f));
+    }
+    // a marker is also a shortcut to its workshop
+    if (m)
+      if (auto* b = m->getComponent<ui::Button>()) {
+        Ref<MenusAnimationsManager> n = nav;
+        b->onClick.add([n, i] { if (n) n->GoToWorkShop(i); }, "MenusAnimationsManager.GoToWorkShop(" + std::to_string(i) + ")");
+      }
+  }
+  if (auto* auth = componentOn<ui::RectTransform>(w, "AutorizationPanel")) nav->autorizationVerificationPanel = auth;
+  nav->hideButtonPictureCamera = componentOn<ui::Button>(w, "CameraBtn");
+  Ref<MenusAnimationsManager> n = nav;
+  if (auto* prev = componentOn<ui::Button>(w, "PreviousWorkShopButton")) {
+    nav->PreviousWorkShopButton = prev;
+    prev->onClick.add([n] { if (n) n->PreviousWorkshop(); }, "MenusAnimationsManager.PreviousWorkshop");
+  }
+  if (auto* next = componentOn<ui::Button>(w, "NextWorkShopButton")) {
+    nav->NextWorkShopButton = next;
+    next->onClick.add([n] { if (n) n->NextWorkshop(); }, "MenusAnimationsManager.NextWorkshop");
+  }
+  addWorkshopListeners(w, *nav, *hub);
+
+  attachFaceRig(w, rig, headAnim);
+}
+
+void registerCharacterLogic() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  addCharacterSceneStep(attachCharacterLogic);
+}
+
+}  // namespace mw
