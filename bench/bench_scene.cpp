@@ -146,6 +146,17 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");
   Running r(true);
   Renderer& ren = r.engine->world().sys<Renderer>();
+  if (const char* hide = std::getenv("MW_BENCH_HIDE")) {  // cost of parts: names, comma separated
+    std::string list = hide;
+    size_t p = 0;
+    while (p <= list.size()) {
+      size_t q = list.find(',', p);
+      std::string n = list.substr(p, q == std::string::npos ? std::string::npos : q - p);
+      if (GameObject* g = r.engine->world().find(n)) g->setActive(false);
+      if (q == std::string::npos) break;
+      p = q + 1;
+    }
+  }
   for (auto _ : st) {
     r.engine->frame({}, {});
     SDL_GL_SwapWindow(g_window);

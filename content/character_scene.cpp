@@ -506,7 +506,8 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   rig.controllers = std::move(ordered);
 
   // ---- the workshop backdrop: four areas side by side, moved along x
-  const float areaW = 6.4f, areaH = 11.5f, backZ = 4.5f;
+  // big enough to fill the view from the farthest view point (the pose workshop)
+  const float areaW = 9.5f, areaH = 16.5f, backZ = 4.5f;
   GameObject* back = w.createObject("Background3D");
   back->transform().setLocalPosition(Vec3(0, -0.4f, backZ));
   rig.background3D = back;
@@ -514,7 +515,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   static const char* areaNames[] = {"Area_Makeup", "Area_Grimace", "Area_Hair", "Area_Pose"};
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
-    auto t = artTexture(std::string("backdrop/") + areaNames[i], [&] { return drawBackdrop(i, 320, 576); });
+    auto t = artTexture(std::string("backdrop/") + areaNames[i], [&] { return drawBackdrop(i, 360, 626); });
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
     m->setMainTexture(t);
     meshOn(a, areaQuad, m);

@@ -97,7 +97,7 @@ Image buildSkinImage(const CharacterDef& d, const HeadShape& head, int size) {
 
 Mesh buildEyeball(float radius) {
   MeshBuilder b("Eyeball");
-  b.ellipsoid(Vec3(0), Vec3(radius), 28, 20, Color(0.98f, 0.98f, 0.97f, 1));
+  b.ellipsoid(Vec3(0), Vec3(radius), 24, 16, Color(0.98f, 0.98f, 0.97f, 1));
   return b.finish();
 }
 
@@ -111,7 +111,7 @@ Mesh buildIris(float radius, float frac, const Color& iris) {
     if (v > 0.9f) return shade(iris, 0.55f);
     return glm::mix(shade(iris, 1.2f), iris, (v - 0.47f) / 0.43f);
   };
-  b.grid(28, 20,
+  b.grid(24, 12,
          [&](float u, float v) {
            float th = alpha * std::max(v, 0.002f), ph = u * 2 * kPi;
            Vec3 dir(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), -std::cos(th));
@@ -144,7 +144,7 @@ Mesh buildEyelid(float radius, bool top, const Color& skin) {
     float e = top ? v : 1 - v;  // 0 at the edge
     return e < 0.09f ? lash : lid;
   };
-  b.grid(24, 12,
+  b.grid(20, 9,
          [&](float u, float v) {
            float ph = (u - 0.5f) * 2 * span;
            float el = top ? edge + (kPi / 2 - edge) * v : -kPi / 2 + (edge + kPi / 2) * v;
@@ -166,16 +166,16 @@ Mesh buildNose(const CharacterDef& d) {
   Color dark(0.25f, 0.12f, 0.1f, 1);
   switch (d.noseStyle) {
     case NoseStyle::Round:
-      b.ellipsoid(Vec3(0, -0.1f * s, -0.3f * s - 0.4f * len), Vec3(s, 0.85f * s, 0.55f * s + 0.5f * len), 24, 16, c);
+      b.ellipsoid(Vec3(0, -0.1f * s, -0.3f * s - 0.4f * len), Vec3(s, 0.85f * s, 0.55f * s + 0.5f * len), 18, 12, c);
       break;
     case NoseStyle::Long:
       // droops a little so it reads from the front
-      b.ellipsoid(Vec3(0, -0.2f * len, -0.75f * len), Vec3(0.7f * s, 0.75f * s, len), 24, 16, c,
+      b.ellipsoid(Vec3(0, -0.2f * len, -0.75f * len), Vec3(0.7f * s, 0.75f * s, len), 18, 12, c,
                   glm::angleAxis(glm::radians(14.f), Vec3(1, 0, 0)));
-      b.ellipsoid(Vec3(0, -0.4f * len, -1.45f * len), Vec3(0.8f * s), 18, 12, c);
+      b.ellipsoid(Vec3(0, -0.4f * len, -1.45f * len), Vec3(0.8f * s), 14, 10, c);
       break;
     case NoseStyle::Button:
-      b.ellipsoid(Vec3(0, 0.05f * s, -0.35f * s - 0.25f * len), Vec3(0.75f * s, 0.65f * s, 0.45f * s + 0.3f * len), 20, 14, c,
+      b.ellipsoid(Vec3(0, 0.05f * s, -0.35f * s - 0.25f * len), Vec3(0.75f * s, 0.65f * s, 0.45f * s + 0.3f * len), 16, 12, c,
                   glm::angleAxis(glm::radians(18.f), Vec3(1, 0, 0)));
       break;
   }
@@ -201,9 +201,9 @@ Mesh buildEar(const CharacterDef& d, bool left) {
     case EarStyle::Floppy: c = Vec3(0.6f * s, -0.45f * s, 0.02f); r = Vec3(0.36f * s, 0.85f * s, 0.13f * s); roll = 35.f; break;
   }
   Quat q = face * glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
-  b.ellipsoid(c, r, 22, 14, outer, q);
+  b.ellipsoid(c, r, 16, 10, outer, q);
   // the inner bowl, just in front of the outer shell
-  b.ellipsoid(c + q * Vec3(0.04f * s, 0, -0.07f * s), r * Vec3(0.62f, 0.7f, 0.6f), 16, 10, inner, q);
+  b.ellipsoid(c + q * Vec3(0.04f * s, 0, -0.07f * s), r * Vec3(0.62f, 0.7f, 0.6f), 12, 8, inner, q);
   Mesh m = b.finish();
   if (!left) mirrorX(m);
   return m;
@@ -446,7 +446,7 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
   HairStyle st = d.hairStyle;
   float thick = st == HairStyle::Bob ? 0.1f : st == HairStyle::Mohawk || st == HairStyle::Tuft ? 0.025f : 0.06f;
   // the cap
-  b.grid(56, 22,
+  b.grid(48, 16,
          [&](float u, float v) {
            float az = (u - 0.5f) * 2 * kPi;
            float e0 = hairline(d, st, az);
@@ -465,12 +465,12 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
         float az = (float(k) / 13.f - 0.5f) * 2 * kPi + 0.2f;
         float el = glm::radians(38.f + 14.f * float(k % 2));
         Vec3 base = surf(az, el, 0.03f), out = glm::normalize(dirAt(az, el) + Vec3(0, 0.8f, 0));
-        b.capsule(base, base + out * (0.42f + 0.1f * float(k % 3)), 0.16f, 0.025f, 10);
+        b.capsule(base, base + out * (0.42f + 0.1f * float(k % 3)), 0.16f, 0.025f, 8);
       }
       for (int k = 0; k < 4; ++k) {
         float az = float(k) * 1.57f;
         Vec3 base = surf(az, glm::radians(70.f), 0.03f);
-        b.capsule(base, base + glm::normalize(dirAt(az, glm::radians(70.f)) + Vec3(0, 1, 0)) * 0.5f, 0.17f, 0.03f, 10);
+        b.capsule(base, base + glm::normalize(dirAt(az, glm::radians(70.f)) + Vec3(0, 1, 0)) * 0.5f, 0.17f, 0.03f, 8);
       }
       break;
     }
@@ -481,7 +481,7 @@ Mesh buildHair(const CharacterDef& d, const HeadShape& head) {
         for (int k = 0; k < n; ++k) {
           float az = (float(k) + 0.5f * float(ring % 2)) / float(n) * 2 * kPi;
           if (std::cos(az) > 0.55f && ring == 0) continue;  // keep the forehead free
-          b.ellipsoid(surf(az, el, 0.07f), Vec3(0.2f - 0.02f * float(ring)), 12, 8);
+          b.ellipsoid(surf(az, el, 0.07f), Vec3(0.2f - 0.02f * float(ring)), 9, 6);
         }
       }
       b.ellipsoid(surf(0, kPi / 2, 0.1f), Vec3(0.22f), 12, 8);
@@ -541,14 +541,14 @@ Mesh buildTorso(const CharacterDef& d) {
 
 Mesh buildUpperArm(const CharacterDef& d) {
   MeshBuilder b("UpperArm");
-  b.capsule(Vec3(0), Vec3(0, -0.68f, 0), 0.19f, 0.16f, 14, d.shirt);
+  b.capsule(Vec3(0), Vec3(0, -0.68f, 0), 0.19f, 0.16f, 10, d.shirt);
   return b.finish();
 }
 
 Mesh buildForearm(const CharacterDef& d) {
   MeshBuilder b("Forearm");
-  b.capsule(Vec3(0), Vec3(0, -0.58f, 0), 0.14f, 0.12f, 14, d.skin);
-  b.ellipsoid(Vec3(0, -0.75f, 0), Vec3(0.17f, 0.2f, 0.14f), 14, 10, d.skin);
+  b.capsule(Vec3(0), Vec3(0, -0.58f, 0), 0.14f, 0.12f, 10, d.skin);
+  b.ellipsoid(Vec3(0, -0.75f, 0), Vec3(0.17f, 0.2f, 0.14f), 10, 8, d.skin);
   return b.finish();
 }
 

@@ -20,7 +20,7 @@ std::string blendShapePos(const std::string& param);
 std::string blendShapeNeg(const std::string& param);
 
 // Grid resolution of the two skull meshes.
-constexpr int kHighPolyCols = 96, kHighPolyRows = 72;
+constexpr int kHighPolyCols = 80, kHighPolyRows = 60;
 constexpr int kLowPolyCols = 36, kLowPolyRows = 26;
 
 Mesh buildHeadMesh(const HeadShape& head, int cols, int rows, const std::string& name);

@@ -52,7 +52,7 @@ uint32_t MeshBuilder::capsule(const Vec3& a, const Vec3& b, float ra, float rb, 
   Vec3 x, y;
   frameFromDir(len > 1e-6f ? axis : Vec3(0, 1, 0), x, y);
   Vec3 z = len > 1e-6f ? axis / len : Vec3(0, 1, 0);
-  const int capRows = 6;
+  const int capRows = 3;
   int rows = capRows * 2 + 2;
   return grid(sides, rows,
               [&](float u, float v) {

@@ -368,20 +368,21 @@ Image drawBackdrop(int workshop, int w, int h) {
   switch (workshop) {
     case 0: {  // makeup: pink dressing room with a lit mirror frame
       p.verticalGradient(rgb(240, 170, 200), rgb(255, 215, 230));
-      p.roundRect(Vec2(fw * 0.08f, fh * 0.25f), Vec2(fw * 0.92f, fh * 0.88f), fw * 0.2f, rgb(250, 235, 245));
-      p.roundRect(Vec2(fw * 0.13f, fh * 0.28f), Vec2(fw * 0.87f, fh * 0.85f), fw * 0.17f, rgb(215, 235, 250));
+      // the view shows the middle two thirds of the area
+      p.roundRect(Vec2(fw * 0.22f, fh * 0.33f), Vec2(fw * 0.78f, fh * 0.78f), fw * 0.14f, rgb(250, 235, 245));
+      p.roundRect(Vec2(fw * 0.25f, fh * 0.35f), Vec2(fw * 0.75f, fh * 0.76f), fw * 0.12f, rgb(215, 235, 250));
       for (int k = 0; k < 10; ++k) {
         float a = kPi * float(k) / 9.f;
-        p.circle(Vec2(fw * 0.5f + std::cos(a) * fw * 0.4f, fh * 0.6f + std::sin(a) * fh * 0.26f), fw * 0.025f, rgb(255, 240, 160));
+        p.circle(Vec2(fw * 0.5f + std::cos(a) * fw * 0.26f, fh * 0.58f + std::sin(a) * fh * 0.18f), fw * 0.016f, rgb(255, 240, 160));
       }
-      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.14f), 0, rgb(200, 120, 150));
+      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(200, 120, 150));
       break;
     }
     case 1: {  // grimace: funhouse with swirls and stars
       p.verticalGradient(rgb(140, 110, 230), rgb(190, 160, 250));
       for (int k = 0; k < 14; ++k) star(p, Vec2(fw * float((k * 37) % 100) / 100.f, fh * float((k * 53) % 100) / 100.f), fw * 0.04f, Color(1, 1, 1, 0.35f));
-      for (int k = 0; k < 4; ++k) p.ring(Vec2(fw * 0.5f, fh * 0.55f), fw * (0.2f + 0.12f * float(k)), fw * 0.02f, Color(1, 1, 1, 0.15f));
-      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.14f), 0, rgb(110, 80, 190));
+      for (int k = 0; k < 4; ++k) p.ring(Vec2(fw * 0.5f, fh * 0.55f), fw * (0.12f + 0.08f * float(k)), fw * 0.015f, Color(1, 1, 1, 0.15f));
+      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(110, 80, 190));
       break;
     }
     case 2: {  // hair salon: teal tiles
@@ -389,12 +390,12 @@ Image drawBackdrop(int workshop, int w, int h) {
       for (float y = 0; y < fh; y += fw / 8)
         for (float x = 0; x < fw; x += fw / 8) p.roundRect(Vec2(x + 3, y + 3), Vec2(x + fw / 8 - 3, y + fw / 8 - 3), 6, Color(1, 1, 1, 0.18f));
       for (int k = 0; k < 8; ++k) p.ring(Vec2(fw * float((k * 29) % 100) / 100.f, fh * float((k * 61) % 100) / 100.f), fw * 0.03f, 4, Color(1, 1, 1, 0.5f));
-      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.14f), 0, rgb(70, 160, 170));
+      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(70, 160, 170));
       break;
     }
     default: {  // pose: photo studio backdrop with lights (the picture goes in front)
       p.verticalGradient(rgb(90, 90, 110), rgb(150, 150, 175));
-      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.14f), 0, rgb(70, 70, 85));
+      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(70, 70, 85));
       break;
     }
   }
