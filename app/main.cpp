@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/dump.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/script.h"
 #include "app/scenes.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "game/core/DataManager.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -49,6 +53,12 @@ int main(int argc, char** argv) {
     }
   }
   mw::addSceneRegistrar(mw::registerAllScenes);
+  // The dump's game-level parts: every emitter call and the game state.
+  mw::setDumpProvider("sounds", [] {
+    mw::World* w = mw::World::current();
+    return w ? w->sys<mw::AudioSystem>().soundsJson() : mw::Json::array();
+  });
+  mw::setDumpProvider("DataManager", [] { return mw::dataManagerJson(); });
   mw::Runner runner(opt, std::move(script));
   return runner.run();
 }

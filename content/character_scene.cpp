@@ -485,8 +485,12 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
     // the left ear's pivot is turned half round so both ears lift as their controller rises
     GameObject* pivot = child(w, headRoot, L + "_Ear_Pivot", base, left ? Vec3(0, 180, 0) : Vec3(0));
     GameObject* bone = child(w, pivot, L + "_Ear_Bone");
-    meshOn(child(w, bone, L + "_Ear", Vec3(0), left ? Vec3(0, 180, 0) : Vec3(0)), share(buildEar(d, left)),
-           mat(ShaderKind::Toon, Color(1), "Ear"));
+    GameObject* earObj = child(w, bone, L + "_Ear", Vec3(0), left ? Vec3(0, 180, 0) : Vec3(0));
+    meshOn(earObj, share(buildEar(d, left)), mat(ShaderKind::Toon, Color(1), "Ear"));
+    // The ear is part of the face: a press on it is no swipe, so its controller can be
+    // picked up like the nose (the carousel only starts swipes off the face).
+    earObj->setLayer(kLayerPaint);
+    earObj->addComponent<SphereCollider>()->radius = d.earSize * 0.6f;
     GameObject* c = b.controllerObj(faceRig, left ? 12 : 13, base + Vec3(sx * 0.12f, 0, 0), d.earSize * 0.55f,
                                     ControllerKind::Bone);
     ControllerLimits& cl = b.last();
