@@ -136,6 +136,16 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
     }
     case ScriptAction::Set: {
       std::string why;
+      // "GameObject.tag|layer|active" set the object itself (the dump shows them too).
+      if (a.component == "GameObject") {
+        GameObject* g = a.object.empty() ? nullptr : resolveObjectForSet(w, a.object);
+        if (!g) return failed(a, "set GameObject." + a.member + ": needs an existing \"object\"");
+        if (a.member == "tag" && a.value.is_string()) g->setTag(a.value.get<std::string>());
+        else if (a.member == "layer" && a.value.is_number_integer()) g->setLayer(a.value.get<int>());
+        else if (a.member == "active" && a.value.is_boolean()) g->setActive(a.value.get<bool>());
+        else failed(a, "set GameObject." + a.member + ": cannot take " + a.value.dump());
+        return;
+      }
       Component* c = findTarget(w, a.component, a.object, why);
       if (!c) return failed(a, "set " + a.component + "." + a.member + ": " + why);
       Describer d = describeOf(*c);

@@ -176,5 +176,32 @@ TEST(ScenarioFace, NoDragWhileTheMouthOwnsTheTouchNorAfterAMissThatSlidesOn) {
   EXPECT_TRUE(sc::field(sc::snapshot(r, "slid"), "Main Camera", "DragSystem", "LastController").is_null());
 }
 
+TEST(ScenarioFace, NoDragNeitherDragsNorSuspendsSwiping) {
+  sc::Run r = runOk("face_nodrag.jsonl");
+  const json& s = sc::snapshot(r, "pressed");
+  EXPECT_TRUE(sc::field(s, "Main Camera", "DragSystem", "LastController").is_null());
+  EXPECT_EQ(sc::field(s, "Main Camera", "MenusAnimationsManager", "B_StopSwipe"), false);
+  json p = localPos(s, "NoseController");
+  EXPECT_FLOAT_EQ(num(p[0]), 0);
+  EXPECT_FLOAT_EQ(num(p[1]), 0);
+}
+
+TEST(ScenarioFace, OpeningTheFaceHidesTheHandles) {
+  sc::Run r = runOk("face_switches.jsonl");
+  auto meshShown = [](const json& snap, const char* name) {
+    for (const auto& c : sc::object(snap, name)["components"])
+      if (c["type"] == "MeshRenderer") return c["enabled"].get<bool>();
+    return false;
+  };
+  const json& shown = sc::snapshot(r, "shown");
+  EXPECT_EQ(sc::field(shown, "Main Camera", "GameManagerScript", "ShowHandles"), true);
+  EXPECT_TRUE(meshShown(shown, "NoseController"));
+  const json& mod = sc::snapshot(r, "modifiable");
+  EXPECT_EQ(sc::field(mod, "Main Camera", "GameManagerScript", "canModify"), true);
+  EXPECT_EQ(sc::field(mod, "Main Camera", "GameManagerScript", "ShowHandles"), false);
+  EXPECT_FALSE(meshShown(mod, "NoseController"));
+  EXPECT_EQ(sc::field(sc::snapshot(r, "twice"), "Main Camera", "GameManagerScript", "ShowHandles"), false);
+}
+
 }  // namespace
 }  // namespace mw
