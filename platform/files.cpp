@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,39 +16,86 @@ namespace mw::files {
 
 namespace fs = std::filesystem;
 
-static bool writeBytes(const std::string& path, const char* data, size_t n, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
-    return false;
-  };
-  std::error_code ec;
-  fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return fail(std::strerror(errno));
-  bool ok = n == 0 || std::fwrite(data, 1, n, f) == n;
-  ok = std::fflush(f) == 0 && ok;
-  if (ok) ok = ::fsync(fileno(f)) == 0 || errno == EINVAL;
-  int saved = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    return fail(std::strerror(saved ? saved : EIO));
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    saved = errno;
-    std::remove(tmp.c_str());
-    return fail(std::strerror(saved));
+namespace {
+
+std::atomic<WriteStageHook> gStageHook{nullptr};
+
+void stage(WriteStage s) {
+  if (WriteStageHook hook = gStageHook.load(std::memory_order_relaxed)) hook(s);
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    n -= size_t(k);
   }
   return true;
+}
+
+}  // namespace
+
+void setWriteStageHook(WriteStageHook hook) { gStageHook.store(hook); }
+
+std::string WriteFailure::reason() const { return std::strerror(errnum); }
+
+bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
+                      WriteFailure* failure) {
+  const std::string tmp = path + ".tmp";
+  // Records the failed step; the temporary file never outlives a failure.
+  auto fail = [&](WriteFailure::Step step, const std::string& file, int errnum, int fd) {
+    if (fd >= 0) ::close(fd);
+    if (step != WriteFailure::Step::Create) ::unlink(tmp.c_str());
+    if (failure) *failure = WriteFailure{step, file, errnum ? errnum : EIO};
+    return false;
+  };
+  fs::path parent = fs::path(path).parent_path();
+  if (makeFolders && !parent.empty()) {
+    // A folder that cannot be made shows up as the create failing just below.
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+  }
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(WriteFailure::Step::Create, tmp, errno, -1);
+  stage(WriteStage::Opened);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  const size_t half = size / 2;
+  bool ok = writeAll(fd, bytes, half);
+  if (ok) stage(WriteStage::HalfWritten);
+  if (!ok || !writeAll(fd, bytes + half, size - half)) return fail(WriteFailure::Step::Write, tmp, errno, fd);
+  stage(WriteStage::Written);
+  // EINVAL: the file cannot be synced at all (a special file system); nothing to wait for.
+  if (::fsync(fd) != 0 && errno != EINVAL) return fail(WriteFailure::Step::Flush, tmp, errno, fd);
+  if (::close(fd) != 0) return fail(WriteFailure::Step::Close, tmp, errno, -1);
+  stage(WriteStage::Synced);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(WriteFailure::Step::Rename, path, errno, -1);
+  stage(WriteStage::Renamed);
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  std::string dir = parent.empty() ? "." : parent.string();
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+static bool writeBytes(const std::string& path, const void* data, size_t n, std::string* error) {
+  WriteFailure f;
+  if (writeWholeOrFail(path, data, n, true, &f)) return true;
+  if (error) *error = path + ": " + f.reason();
+  return false;
 }
 
 bool writeWhole(const std::string& path, const std::string& bytes, std::string* error) {
   return writeBytes(path, bytes.data(), bytes.size(), error);
 }
 bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  return writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), error);
+  return writeBytes(path, bytes.data(), bytes.size(), error);
 }
 
 bool appendLine(const std::string& path, const std::string& line) {

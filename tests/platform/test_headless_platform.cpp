@@ -2,6 +2,7 @@
 // camera, the silent audio device, and whole-or-nothing file writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/render/image.h"
@@ -169,6 +170,26 @@ TEST(PlatformFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
   std::string back;
   ASSERT_TRUE(files::readAll(f, back));
   EXPECT_EQ(back, "old");
+}
+
+// Every caller words its own message from the failed step and file, so those must be right.
+TEST(PlatformFiles, AFailureNamesItsStepAndFileAndFoldersAreMadeOnlyWhenAsked) {
+  TempDir dir;
+  const std::string deep = dir.path + "/a/b/c.bin";
+  files::WriteFailure why;
+  EXPECT_FALSE(files::writeWholeOrFail(deep, "x", 1, false, &why));
+  EXPECT_EQ(why.step, files::WriteFailure::Step::Create);
+  EXPECT_EQ(why.file, deep + ".tmp");
+  EXPECT_EQ(why.errnum, ENOENT);
+  EXPECT_FALSE(fs::exists(dir.path + "/a"));
+  ASSERT_TRUE(files::writeWholeOrFail(deep, "x", 1, true, &why));
+  // A folder in the target's place: the rename fails, the target stays, no part is left.
+  fs::create_directories(dir.path + "/d/inside");
+  EXPECT_FALSE(files::writeWholeOrFail(dir.path + "/d", "new", 3, true, &why));
+  EXPECT_EQ(why.step, files::WriteFailure::Step::Rename);
+  EXPECT_EQ(why.file, dir.path + "/d");
+  EXPECT_TRUE(fs::is_directory(dir.path + "/d/inside"));
+  EXPECT_FALSE(fs::exists(dir.path + "/d.tmp"));
 }
 
 TEST(Language, CodesAndNames) {
