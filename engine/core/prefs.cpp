@@ -1,9 +1,5 @@
 #include "engine/core/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "platform/files.h"
 
 namespace mw {
 
@@ -19,47 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whole or nothing: temporary file beside the target, data flushed to disk, rename.
+// Whole or nothing, folders made as needed; `err` is the bare reason.
 bool writeWhole(const std::string& path, const std::string& bytes, std::string& err) {
-  std::error_code ec;
-  fs::path p(path);
-  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    err = std::strerror(errno);
-    return false;
-  }
-  size_t off = 0;
-  while (off < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    off += size_t(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    err = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    err = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  files::WriteFailure f;
+  if (files::writeWholeOrFail(path, bytes.data(), bytes.size(), true, &f)) return true;
+  err = f.reason();
+  return false;
 }
 
 bool storable(const nlohmann::json& v) {
