@@ -2,8 +2,7 @@
 
 #include "platform/files.h"
 
-// The engine's image module carries stb's public encoder; the platform sits below it,
-// so it keeps a private (static) copy instead of reaching up a layer for the symbol.
+// The only copy of stb's encoder in the program; static, so its symbols stay private.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -12,6 +11,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <vector>
 
 namespace mw {
@@ -22,18 +22,23 @@ static void appendBytes(void* ctx, void* data, int size) {
   out->insert(out->end(), p, p + size);
 }
 
+bool encodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png) {
+  const size_t row = size_t(width) * 4;
+  std::vector<uint8_t> flipped(row * size_t(height));
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rgba + size_t(height - 1 - y) * row, row, &flipped[size_t(y) * row]);
+  png.clear();
+  return stbi_write_png_to_func(appendBytes, &png, width, height, 4, flipped.data(), int(row)) != 0;
+}
+
 bool writePictureAsPng(const std::string& path, const PlatformPicture& pic, std::string* error) {
   if (pic.width <= 0 || pic.height <= 0 ||
       pic.rgba.size() != size_t(pic.width) * size_t(pic.height) * 4) {
     if (error) *error = path + ": picture is empty or its size does not match its pixels";
     return false;
   }
-  const size_t row = size_t(pic.width) * 4;
-  std::vector<uint8_t> flipped(pic.rgba.size());
-  for (int y = 0; y < pic.height; ++y)
-    std::copy_n(&pic.rgba[size_t(pic.height - 1 - y) * row], row, &flipped[size_t(y) * row]);
   std::vector<uint8_t> png;
-  if (!stbi_write_png_to_func(appendBytes, &png, pic.width, pic.height, 4, flipped.data(), int(row))) {
+  if (!encodePng(pic.width, pic.height, pic.rgba.data(), png)) {
     if (error) *error = path + ": PNG encoding failed";
     return false;
   }

@@ -1,11 +1,17 @@
-// PNG out for the platform layer (gallery saves, screenshots): a picture with rows
-// bottom-up is written top-down into the file, whole or not at all.
+// PNG out for every layer (gallery saves, screenshots, the renderer's pictures): a picture
+// with rows bottom-up is encoded top-down into the file, written whole or not at all.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace mw {
+
+// Encodes width*height RGBA8 pixels, row 0 at the bottom, as PNG bytes; false when the
+// encoder fails. The caller checks that `rgba` holds width*height*4 bytes.
+bool encodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png);
 
 bool writePictureAsPng(const std::string& path, const PlatformPicture& pic, std::string* error = nullptr);
 

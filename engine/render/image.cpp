@@ -1,17 +1,17 @@
-// PNG in and out through stb_image / stb_image_write, the placeholder checkerboard, and
-// the Image fill constructor.
+// PNG in through stb_image and out through the platform's encoder and writer, the
+// placeholder checkerboard, and the Image fill constructor.
 #include "engine/render/image.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/png_file.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace mw {
 
@@ -32,12 +32,6 @@ void setError(std::string* error, std::string msg) {
 void flipRows(const uint8_t* src, uint8_t* dst, int w, int h) {
   size_t row = size_t(w) * 4;
   for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(h - 1 - y) * row, src + size_t(y) * row, row);
-}
-
-void appendBytes(void* ctx, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-  auto* p = static_cast<uint8_t*>(data);
-  out->insert(out->end(), p, p + size);
 }
 
 }  // namespace
@@ -71,37 +65,22 @@ bool writePng(const std::string& path, const Image& img, std::string* error) {
     setError(error, "image is empty or its pixel buffer has the wrong size");
     return false;
   }
-  std::vector<uint8_t> flipped(img.rgba.size());
-  flipRows(img.rgba.data(), flipped.data(), img.width, img.height);
   std::vector<uint8_t> png;
-  if (!stbi_write_png_to_func(appendBytes, &png, img.width, img.height, 4, flipped.data(),
-                              img.width * 4)) {
+  if (!encodePng(img.width, img.height, img.rgba.data(), png)) {
     setError(error, "PNG encoding failed");
     return false;
   }
-  // Whole or not at all: write a sibling temporary, flush it, then rename over the target.
-  std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    setError(error, std::string("cannot create ") + tmp + ": " + std::strerror(errno));
-    return false;
-  }
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    setError(error, "write failed for " + tmp);
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    setError(error, "cannot rename to " + path + ": " + ec.message());
-    return false;
-  }
-  return true;
+  // Missing folders are not made: a picture aimed at one fails with "cannot create".
+  files::WriteFailure f;
+  if (files::writeWholeOrFail(path, png.data(), png.size(), false, &f)) return true;
+  using Step = files::WriteFailure::Step;
+  if (f.step == Step::Create)
+    setError(error, "cannot create " + f.file + ": " + f.reason());
+  else if (f.step == Step::Rename)
+    setError(error, "cannot rename to " + path + ": " + f.reason());
+  else
+    setError(error, "write failed for " + f.file);
+  return false;
 }
 
 Image placeholderImage(int w, int h) {
