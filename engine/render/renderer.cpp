@@ -99,9 +99,9 @@ void main() {
   vec4 l = gl_FrontFacing ? vLight : -vLight;
   float toon = smoothstep(-0.04, 0.04, l.x) * 0.45 + smoothstep(0.46, 0.54, l.x) * 0.17;
   float light = 0.42 + toon + max(l.y, 0.0) * 0.18;
-  float spec = smoothstep(0.985, 0.995, l.w) * 0.10;
+  float specular = smoothstep(0.985, 0.995, l.w) * 0.10;
   float rim = smoothstep(0.55, 0.95, 1.0 - max(l.z, 0.0)) * (0.20 + uGlow);
-  vec3 c = base.rgb * light + vec3(spec) + rim * mix(vec3(1.0), base.rgb, 0.5);
+  vec3 c = base.rgb * light + vec3(specular) + rim * mix(vec3(1.0), base.rgb, 0.5);
   o = vec4(min(c, vec3(1.0)), base.a);
 }
 )";

@@ -5,7 +5,7 @@
 namespace mw {
 
 namespace {
-const SettingsNrbf::FieldSpec kFields[] = {
+const SettingsNrbf::FieldDef kFields[] = {
     {"SaveVersion", SettingsNrbf::Field::Int32},
     {"FxOn", SettingsNrbf::Field::Boolean},
     {"MusicOn", SettingsNrbf::Field::Boolean},

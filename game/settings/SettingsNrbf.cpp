@@ -22,7 +22,7 @@ const NrbfValue* memberOf(const NrbfMessage& m, const NrbfObject& o, const char*
 }
 }  // namespace
 
-std::shared_ptr<NrbfClassInfo> SettingsNrbf::recordClass(const char* className, const FieldSpec* fields, int n) {
+std::shared_ptr<NrbfClassInfo> SettingsNrbf::recordClass(const char* className, const FieldDef* fields, int n) {
   auto c = std::make_shared<NrbfClassInfo>();
   c->name = className;
   for (int i = 0; i < n; ++i) {

@@ -16,11 +16,11 @@ struct SettingsNrbf {
 
   // Class info of a record: members in order, each a 32-bit int, a bool or a LangToChoose.
   enum class Field { Int32, Boolean, Lang };
-  struct FieldSpec {
+  struct FieldDef {
     const char* name;
     Field type;
   };
-  static std::shared_ptr<NrbfClassInfo> recordClass(const char* className, const FieldSpec* fields, int n);
+  static std::shared_ptr<NrbfClassInfo> recordClass(const char* className, const FieldDef* fields, int n);
   static NrbfValue langValue(LangToChoose l);
 
   // The root object of `m` if its class is `className` (namespace and enclosing class ignored).

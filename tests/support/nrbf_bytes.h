@@ -49,7 +49,7 @@ inline Bytes boxedInt(int32_t value) {
       .hex("00 08").i32(value).hex("0B");
 }
 
-struct RecordSpec {
+struct RecordLayout {
   std::string library = "Mugwrinkle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
   std::string className = "PurchaseSaver1";
   std::string enumName = "LangToChoose";
@@ -59,7 +59,7 @@ struct RecordSpec {
 
 // A settings record as the platform's serializer lays it out: library, class record with
 // member names and types, the Language enumeration inline as its class, message end.
-inline Bytes record(int32_t saveVersion, bool fx, bool music, int32_t lang, bool rated, const RecordSpec& s = {}) {
+inline Bytes record(int32_t saveVersion, bool fx, bool music, int32_t lang, bool rated, const RecordLayout& s = {}) {
   Bytes b;
   b.hex(kHeader).hex("0C 02000000").str(s.library);
   b.hex("05 01000000").str(s.className).i32(s.withRated ? 5 : 4);

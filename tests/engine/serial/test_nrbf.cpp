@@ -70,31 +70,31 @@ TEST(Nrbf, WriterLaysOutAnEnumMemberAsTheSerializerDoes) {
   o.cls = rec;
   o.values = {NrbfValue::int32(1), NrbfValue::boolean(true), NrbfValue::boolean(true), NrbfValue::ofObject(e),
               NrbfValue::boolean(false)};
-  mwtest::RecordSpec spec;
-  spec.library = "Some.Library, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-  NrbfWriter w(spec.library);
+  mwtest::RecordLayout layout;
+  layout.library = "Some.Library, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+  NrbfWriter w(layout.library);
   ASSERT_TRUE(w.writeMessage(o)) << w.error();
-  EXPECT_EQ(w.bytes(), mwtest::record(1, true, true, 3, false, spec).v);
+  EXPECT_EQ(w.bytes(), mwtest::record(1, true, true, 3, false, layout).v);
 }
 
 // Real files differ in ids, type names, member order and what follows the message.
 TEST(Nrbf, ReadsWhatOtherWritersWrite) {
   struct Case {
     const char* what;
-    mwtest::RecordSpec spec;
+    mwtest::RecordLayout layout;
   };
   std::vector<Case> cases(4);
   cases[0] = {"inline enum id -3", {}};
   cases[1] = {"inline enum id +3", {}};
-  cases[1].spec.enumId = 3;
+  cases[1].layout.enumId = 3;
   cases[2] = {"namespaced names", {}};
-  cases[2].spec.enumName = "Ns.LangToChoose";
-  cases[2].spec.className = "Ns.PurchaseSaver1";
+  cases[2].layout.enumName = "Ns.LangToChoose";
+  cases[2].layout.className = "Ns.PurchaseSaver1";
   cases[3] = {"enclosing class", {}};
-  cases[3].spec.enumName = "Outer+LangToChoose";
+  cases[3].layout.enumName = "Outer+LangToChoose";
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes b = mwtest::record(7, true, false, 2, true, c.spec);
+    Bytes b = mwtest::record(7, true, false, 2, true, c.layout);
     b.hex("DEADBEEF 00");  // bytes after the message end are left alone
     NrbfReader r(b.v.data(), b.v.size());
     NrbfMessage m;
@@ -110,7 +110,7 @@ TEST(Nrbf, ReadsWhatOtherWritersWrite) {
     const NrbfValue* lang = m.resolve(o.member("Language"));
     ASSERT_EQ(lang->kind, NrbfValue::Kind::Object);
     EXPECT_EQ(nrbfShortTypeName(lang->object->cls->name), "LangToChoose");
-    EXPECT_EQ(lang->object->id, c.spec.enumId);
+    EXPECT_EQ(lang->object->id, c.layout.enumId);
     int32_t lv = 0;
     ASSERT_TRUE(lang->object->member("value__")->asInt32(lv));
     EXPECT_EQ(lv, 2);

@@ -32,7 +32,7 @@ std::vector<uint8_t> fileOf(int32_t sv, bool fx, bool music, LangToChoose l, boo
 }
 
 std::vector<uint8_t> olderFileOf(int32_t sv, bool fx, bool music, LangToChoose l) {
-  mwtest::RecordSpec s;
+  mwtest::RecordLayout s;
   s.className = "PurchaseSaver";
   s.withRated = false;
   return mwtest::record(sv, fx, music, int32_t(l), false, s).v;
