@@ -106,7 +106,13 @@ void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScri
   for (Panel& p : panels) {
     ObjRef panel = w.findIncludingInactive(p.name);
     std::string n = p.name;
-    p.open->add([panel] { if (panel) panel->setActive(true); }, n + ".SetActive(true)");
+    p.open->add(
+        [panel] {
+          if (!panel) return;
+          panel->setActive(true);
+          for (Transform* t : panel->transform().children()) t->gameObject()->setActive(true);
+        },
+        n + ".SetActive(true)");
     p.close->add([panel] { if (panel) panel->setActive(false); }, n + ".SetActive(false)");
   }
   Ref<GameManagerScript> h = &hub;

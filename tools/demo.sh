@@ -30,3 +30,14 @@ shoot start
 for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
   shoot "character_$key" --character "$key"
 done
+
+# A few moments of play, from scripts in tools/demo/ (@OUT stands for the output folder).
+play() {  # NAME SCRIPT [flags…]
+  local name="$1" script="$2"; shift 2
+  sed "s#@OUT#$OUT#g" "$(dirname "$0")/demo/$script" > "$WORK/$name.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-$name" --gallery-dir "$WORK/gallery-$name" \
+    --input "$WORK/$name.jsonl" --dump "$OUT/$name.json" --log "$OUT/$name.log" "$@"
+  echo "demo: $OUT/$name (screenshots named in tools/demo/$script)"
+}
+play grimace grimace.jsonl --character Tobrik
