@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bench/bench_platform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -15,69 +16,14 @@
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "platform/platform.h"
 
 namespace mw {
 namespace {
 
-constexpr int kW = 1080, kH = 1920;
-
-// Just a screen and a GL flag; nothing else is asked of the platform here.
-class BenchPlatform : public Platform {
- public:
-  class Silent : public AudioDevice {
-   public:
-    bool open(std::function<void(float*, int)>) override { return false; }
-    void close() override {}
-    int sampleRate() const override { return 48000; }
-    bool isOpen() const override { return false; }
-  } audioDev;
-  bool gl = false;
-  std::string name() const override { return "bench"; }
-  std::string dataFolder() override { return "/tmp"; }
-  int deviceMemoryMb() override { return 4096; }
-  std::string systemLanguage() override { return "English"; }
-  std::string resourceFolder() override { return "assets"; }
-  int screenWidth() override { return kW; }
-  int screenHeight() override { return kH; }
-  std::vector<PlatformEvent> pollEvents() override { return {}; }
-  void swapBuffers() override {}
-  bool hasGl() override { return gl; }
-  double nowSeconds() override { return 0; }
-  AudioDevice& audio() override { return audioDev; }
-  bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
-  bool share(const std::string&, const std::string&) override { return true; }
-  bool hasPermission(const std::string&) override { return true; }
-  void requestPermission(const std::string&, std::function<void(PermissionAnswer)>) override {}
-  std::vector<CameraDeviceInfo> cameraDevices() override { return {}; }
-  bool cameraFrame(const std::string&, PlatformPicture&) override { return false; }
-  float lightLux() override { return 0; }
-  void openUrl(const std::string&) override {}
-  void analyticsEvent(const std::string&, const nlohmann::json&) override {}
-  nlohmann::json servicesJson() override { return nlohmann::json::object(); }
-};
-
-SDL_Window* g_window = nullptr;
-
-bool glContext() {
-  static bool tried = false, ok = false;
-  if (tried) return ok;
-  tried = true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  g_window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!g_window) return false;
-  SDL_GLContext c = SDL_GL_CreateContext(g_window);
-  if (!c) return false;
-  SDL_GL_MakeCurrent(g_window, c);
-  SDL_GL_SetSwapInterval(0);
-  ok = true;
-  return ok;
-}
+using bench::BenchPlatform;
+using bench::glContext;
+using bench::kH;
+using bench::kW;
 
 // A unit sphere of rows × cols quads (2 triangles each), outward normals, clockwise fronts.
 MeshPtr sphere(int rows, int cols) {
@@ -119,7 +65,7 @@ struct Scene {
 };
 
 void finishFrame() {
-  SDL_GL_SwapWindow(g_window);
+  SDL_GL_SwapWindow(bench::benchWindow());
   unsigned char px[4];
   glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
   benchmark::DoNotOptimize(px[0]);
