@@ -112,7 +112,7 @@ void buildCharacterUi(World& w, const CharacterDef& d, CharacterRig& rig) {
   canvas->setWorldCamera(uiCam);
   canvas->planeDistance = 100;
   canvas->referenceResolution = Vec2(1080, 1920);
-  canvas->matchWidthOrHeight = 0.5f;
+  canvas->scaleMode = ui::ScaleMode::Expand;  // tall phones and tablets keep every tool in view
 
   // ---- navigation: markers at the top, arrows at the sides, change character
   GameObject* mainMenu = u.stretch("MainMenuPanel", root);

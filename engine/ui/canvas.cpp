@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/describe.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +24,8 @@ Camera* Canvas::camera() const {
 float Canvas::computeScaleFactor(Vec2 screen) const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
   if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (scaleMode == ScaleMode::Expand)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
   float m = clampf(matchWidthOrHeight, 0, 1);

@@ -11,7 +11,9 @@ class Camera;
 namespace mw::ui {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
-enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// Expand: the whole reference rectangle always fits the screen (the smaller of the two
+// scales), so nothing laid out for the reference is ever cut on a taller or wider screen.
+enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, Expand = 2 };
 
 class Canvas : public Component {
   MW_COMPONENT(Canvas)
