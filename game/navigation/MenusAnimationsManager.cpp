@@ -1,5 +1,6 @@
 #include "game/navigation/MenusAnimationsManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -102,7 +103,7 @@ void MenusAnimationsManager::SwipeDetection() {
   if (B_StopSwipe) {
     if (!approxEqual(backdropX(), D[w]) && !isZero(OriginPos)) {
       backdropReturn();
-      OriginPos = TouchVector = Vec3(0);
+      dropTrackedSwipe();
     }
     if (in.pointerUp()) {
       B_StopSwipe = false;
@@ -138,7 +139,9 @@ void MenusAnimationsManager::SwipeDetection() {
       float d = glm::length(Vec2(pointer) - Vec2(OriginPos));
       float W = float(world().platform() ? world().platform()->screenWidth() : 1);
       setBackdropX(D[w] + 0.5f * ScreenPercentageNeeded * (D[n] - D[w]) * d / W);
-    } else if (!approxEqual(backdropX(), D[w])) {
+    } else if (!approxEqual(backdropX(), D[w]) && world().sys<TweenSystem>().countTag(kMoveTag) == 0) {
+      // Restarted every frame, the return would never move: a tween first moves in the
+      // frame after the one it is made in. One return at a time brings the backdrop home.
       backdropReturn();
     }
   }
@@ -174,10 +177,25 @@ void MenusAnimationsManager::CheckChangeWorkshop() {
 
 void MenusAnimationsManager::GoToWorkShop(int ID) {
   if (ID == ActualWorkshop) return;
+  // Every other part reads the index to act in its own workshop: a bad one is refused
+  // before anything closes, so the current workshop stays open and whole.
+  if (ID < 0 || ID > 3) {
+    Log::write("Incorrect opening Event");
+    return;
+  }
   CloseWorkShop();
   ActualWorkshop = ID;
   OpenWorkShop();
-  OriginPos = Vec3(0);
+  dropTrackedSwipe();
+}
+
+void MenusAnimationsManager::dropTrackedSwipe() {
+  // The painter waits while a swipe is tracked; a swipe dropped without its release
+  // (a grab, a button that changes the workshop) must not leave the brush blocked.
+  if (!isZero(OriginPos))
+    if (TexturePainter* painter = Sc_GameManager ? Sc_GameManager->PainterManager.get() : nullptr)
+      painter->B_CanPaint = false;
+  OriginPos = TouchVector = Vec3(0);
 }
 
 void MenusAnimationsManager::NextWorkshop() {

@@ -64,6 +64,8 @@ class MenusAnimationsManager : public Component {
   void OpenWorkShop();
   void CloseWorkShop();
   void backdropReturn();
+  // Ends the tracking of a swipe that will see no release (OriginPos, TouchVector zero).
+  void dropTrackedSwipe();
   float backdropX() const;
   void setBackdropX(float x);
   // Places kept for the choreography, the cords, the lamp and the shower.
