@@ -23,6 +23,7 @@
 #include "game/navigation/RateUs.h"
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/SaveLoad.h"
+#include "game/sound/SoundManager.h"
 #include "game/sound/SoundManagerBuilder.h"
 #include "game/startup/LoadManager.h"
 
@@ -35,6 +36,8 @@ T* componentOn(World& w, const std::string& name) {
   GameObject* g = w.findIncludingInactive(name);
   return g ? g->getComponent<T>() : nullptr;
 }
+
+}  // namespace
 
 // The persistent object: settings first, so the game state is read before the sound
 // manager copies its switches when it starts; then the wait overlay on its own canvas.
@@ -64,6 +67,8 @@ void buildPersistentObjects(World& w) {
   stop->setActive(false);
   buildSoundManagerObject(w);
 }
+
+namespace {
 
 void attachFaceRig(World& w, CharacterRig& rig, Animator* headAnim) {
   for (ControllerLimits& c : rig.controllers) {
@@ -115,6 +120,28 @@ void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScri
         n + ".SetActive(true)");
     p.close->add([panel] { if (panel) panel->setActive(false); }, n + ".SetActive(false)");
   }
+  // The workshop ambience follows the room ("Room": 1 makeup, 1.3 as the scene starts,
+  // 2 grimace, 3 hair, 4 pose), in the order each workshop's opening uses.
+  Ref<MenusAnimationsManager> navRef = &nav;
+  auto room = [](float v) {
+    return [v] {
+      if (SoundManager* s = SoundManager::instance.get()) {
+        s->StartAmbiance();
+        s->InstantAmbianceParameter(v);
+      }
+    };
+  };
+  nav.OpenMakeup.add(
+      [navRef] {
+        SoundManager* s = SoundManager::instance.get();
+        if (!s || !navRef) return;
+        s->InstantAmbianceParameter(navRef->isInitialising() ? 1.3f : 1.0f);
+        s->StartAmbiance();
+      },
+      "SoundManager.InstantAmbianceParameter(1)+StartAmbiance");
+  nav.OpenGrimace.add(room(2), "SoundManager.StartAmbiance+InstantAmbianceParameter(2)");
+  nav.OpenHair.add(room(3), "SoundManager.StartAmbiance+InstantAmbianceParameter(3)");
+  nav.OpenPose.add(room(4), "SoundManager.StartAmbiance+InstantAmbianceParameter(4)");
   Ref<GameManagerScript> h = &hub;
   nav.OpenGrimace.add([h] { if (h) h->SetCanModify(true); }, "GameManagerScript.SetCanModify(true)");
   nav.CloseGrimace.add([h] { if (h) h->SetCanModify(false); }, "GameManagerScript.SetCanModify(false)");
@@ -123,8 +150,6 @@ void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScri
 }  // namespace
 
 void attachCharacterLogic(World& w, CharacterRig& rig) {
-  buildPersistentObjects(w);
-
   GameObject* camObj = w.findIncludingInactive("Main Camera");
   if (!camObj) return;
   Animator* headAnim = rig.character ? rig.character->getComponent<Animator>() : nullptr;

@@ -4,6 +4,7 @@
 #include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -35,7 +36,12 @@ void registerAllScenes(World& w) {
     std::string key = kCharacterKeys[size_t(i)];
     w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {
       std::string error;
-      buildCharacterSceneFromFile(world, key, error);  // a bad file builds nothing
+      if (!checkCharacterScene(world, key, error)) {  // a bad file builds nothing
+        Log::write(error);
+        return;
+      }
+      buildPersistentObjects(world);
+      buildCharacterSceneFromFile(world, key, error);
     });
   }
   // Until the start-up screens take build index 0, a run without --scene or
@@ -43,6 +49,11 @@ void registerAllScenes(World& w) {
   if (!w.sceneByIndex(0))
     w.registerScene("CharacterPreview", 0, [](World& world) {
       std::string error;
+      if (!checkCharacterScene(world, kCharacterKeys[0], error)) {
+        Log::write(error);
+        return;
+      }
+      buildPersistentObjects(world);
       buildCharacterSceneFromFile(world, kCharacterKeys[0], error);
     });
 }

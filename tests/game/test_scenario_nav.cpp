@@ -344,19 +344,31 @@ TEST(ScenarioNav, GoingNowhereRaisesNothing) {
 // The sounds a headless run records: a workshop change by swipe, then a nose drag in the
 // workshop reached. The change itself plays nothing yet: its ambience belongs to the
 // workshop listeners, which do not exist yet.
-TEST(ScenarioNav, TheDumpListsTheSoundsOfADragAfterAWorkshopChange) {
+TEST(ScenarioNav, TheDumpListsTheSoundsOfAWorkshopChangeAndOfADrag) {
   sc::Run r = runOk("nav_sound.jsonl");
   const json& changed = sc::snapshot(r, "changed");
   ASSERT_EQ(workshop(changed), 1);
+  // the ambience starts with the scene (the makeup room as it begins) and follows the room
+  auto roomSets = [](const json& snap) {
+    std::vector<float> v;
+    for (const auto& s : snap["sounds"])
+      if (s["emitter"] == "SoundManager/AmbianceEmitter" && s["op"] == "setParameter" && s["parameter"] == "Room")
+        v.push_back(s["value"].get<float>());
+    return v;
+  };
+  std::vector<float> rooms = roomSets(changed);
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_NEAR(rooms[0], 1.3f, 1e-6);
+  EXPECT_NEAR(rooms[1], 2.0f, 1e-6);
+  EXPECT_EQ(sc::soundCalls(changed, "play", "SoundManager/AmbianceEmitter"), 1) << "started once, kept playing";
   EXPECT_EQ(sc::soundCalls(changed, "play", "SoundManager/NoseEmitter"), 0);
   const json& dragging = sc::snapshot(r, "dragging");
   EXPECT_EQ(sc::soundCalls(dragging, "play", "SoundManager/NoseEmitter"), 1);
   EXPECT_EQ(sc::soundCalls(dragging, "stop", "SoundManager/NoseEmitter"), 0);
   EXPECT_GE(sc::soundCalls(sc::snapshot(r, "dropped"), "stop", "SoundManager/NoseEmitter"), 1);
-  for (const auto& s : r.dump["sounds"]) {
-    EXPECT_EQ(s["emitter"], "SoundManager/NoseEmitter") << s;
-    EXPECT_GE(s["frame"].get<int>(), 50) << "nothing sounds before the drag: " << s;
-  }
+  for (const auto& s : r.dump["sounds"])
+    if (s["emitter"] == "SoundManager/NoseEmitter")
+      EXPECT_GE(s["frame"].get<int>(), 50) << "the nose sounds only once it is dragged: " << s;
 }
 
 }  // namespace
