@@ -165,7 +165,25 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   bool valid = false;
+  Vec3 lo{0}, hi{0};  // object-space bounds, for culling
 };
+
+// True when the box [lo, hi] under mvp lies wholly outside one side of the view volume.
+bool outsideView(const Mat4& mvp, const Vec3& lo, const Vec3& hi) {
+  int out[6] = {0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) {
+    Vec4 c = mvp * Vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f);
+    out[0] += c.x < -c.w;
+    out[1] += c.x > c.w;
+    out[2] += c.y < -c.w;
+    out[3] += c.y > c.w;
+    out[4] += c.z < -c.w;
+    out[5] += c.z > c.w;
+  }
+  for (int n : out)
+    if (n == 8) return true;
+  return false;
+}
 
 struct TargetFbo {
   std::weak_ptr<Texture> tex;
@@ -243,6 +261,9 @@ struct Renderer::Impl {
   std::shared_ptr<Texture> white, dot;
   std::vector<Vertex> scratch;
   std::set<const Mesh*> badMeshes;
+  // Set by renderFrame for the camera being drawn: a later camera into the same target
+  // clears nothing and so draws over this camera's depth. Other paths keep every clear.
+  bool laterCameraKeepsDepth = true;
 
   // Gathered once per renderFrame (or per on-demand render).
   std::vector<Drawable*> drawables;
@@ -314,6 +335,11 @@ struct Renderer::Impl {
         Log::write("Mesh \"" + m->name + "\" not drawn: its triangles name missing vertices");
       g.valid = false;
       return nullptr;
+    }
+    g.lo = g.hi = nv ? m->positions[0] : Vec3(0);
+    for (const Vec3& p : m->positions) {
+      g.lo = glm::min(g.lo, p);
+      g.hi = glm::max(g.hi, p);
     }
     fillVertices(*m, scratch);
     glBindVertexArray(g.vao);
@@ -429,7 +455,8 @@ unsigned Renderer::targetFbo(Texture& tex) {
   GLuint color = tex.glId();
   auto it = I.targets.find(&tex);
   if (it != I.targets.end() &&
-      (it->second.color != color || it->second.w != tex.width() || it->second.h != tex.height())) {
+      (it->second.tex.lock().get() != &tex || it->second.color != color ||
+       it->second.w != tex.width() || it->second.h != tex.height())) {
     glDeleteFramebuffers(1, &it->second.fbo);
     glDeleteRenderbuffers(1, &it->second.depth);
     I.targets.erase(it);
@@ -449,7 +476,10 @@ unsigned Renderer::targetFbo(Texture& tex) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::write("Render target " + std::to_string(t.w) + "x" + std::to_string(t.h) + " is incomplete");
-  // Remember who owns it so the frame buffer goes when the texture does.
+  // Remember who owns it so the frame buffer goes when the texture does (and not before:
+  // dropping it every frame would rebuild it each frame and delete attachments the GPU
+  // may still be drawing).
+  t.tex = tex.weak_from_this();
   I.targets.emplace(&tex, t);
   return t.fbo;
 }
@@ -478,10 +508,16 @@ void Renderer::renderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* c : cams) {
+  for (size_t i = 0; i < cams.size(); ++i) {
+    Camera* c = cams[i];
+    I.laterCameraKeepsDepth = false;
+    for (size_t j = i + 1; j < cams.size(); ++j)
+      if (cams[j]->targetTexture == c->targetTexture && cams[j]->clearFlags == CameraClearFlags::Nothing)
+        I.laterCameraKeepsDepth = true;
     if (c->targetTexture) drawCamera(*c, targetFbo(*c->targetTexture), c->targetWidth(), c->targetHeight());
     else drawCamera(*c, 0, screenWidth(), screenHeight());
   }
+  I.laterCameraKeepsDepth = true;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::checkError("renderFrame");
 }
@@ -504,27 +540,6 @@ void Renderer::drawCamera(Camera& cam, unsigned fbo, int fbW, int fbH) {
   glScissor(vx, vy, vw, vh);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  switch (cam.clearFlags) {
-    case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: {
-      Color b = cam.backgroundColor;
-      glClearColor(b.r, b.g, b.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      break;
-    }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
-  }
-  if (cam.clearFlags == CameraClearFlags::Skybox && I.skyProgram) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(I.skyProgram);
-    glBindVertexArray(I.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-  }
-
   Mat4 view = cam.worldToCameraMatrix();
   Mat4 proj = cam.projectionMatrix();
   Mat4 viewProj = proj * view;
@@ -541,10 +556,17 @@ void Renderer::drawCamera(Camera& cam, unsigned fbo, int fbW, int fbH) {
     if (!(layerBit(d->gameObject()->layer()) & cam.cullingMask)) continue;
     MeshPtr mesh = d->meshToDraw();
     if (!mesh || mesh->indices.empty()) continue;
+    GpuMesh* g = I.upload(mesh);
+    if (!g) continue;
     Mat4 model = d->transform().localToWorld();
+    if (outsideView(viewProj * model, g->lo, g->hi)) continue;  // off screen: nothing to draw
     float dist = glm::dot(Vec3(model[3]) - camPos, camFwd);
     for (auto& m : d->materials) {
       if (!m) continue;
+      // A blended surface whose colour alpha is 0 leaves every pixel as it was.
+      if (m->isTransparent() &&
+          (d->drawColor(*m, "_Color") * d->drawColor(*m, "_TintColor")).a <= 0.0f)
+        continue;
       DrawItem it;
       it.owner = d;
       it.mesh = mesh.get();
@@ -568,6 +590,34 @@ void Renderer::drawCamera(Camera& cam, unsigned fbo, int fbW, int fbH) {
     it.seq = seq++;
     transparent.push_back(it);
   }
+  // A camera that only clears depth and draws no surfaces leaves the depth buffer unread
+  // (overlays draw without depth), so its full-screen depth clear is skipped unless a
+  // later camera keeps this depth (clears nothing).
+  bool skipDepthClear = cam.clearFlags == CameraClearFlags::Depth && opaque.empty() &&
+                        transparent.empty() && !I.laterCameraKeepsDepth;
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      Color b = cam.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      if (!skipDepthClear) glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing: break;
+  }
+  if (cam.clearFlags == CameraClearFlags::Skybox && I.skyProgram) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(I.skyProgram);
+    glBindVertexArray(I.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+  }
+
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;

@@ -43,7 +43,9 @@ class Renderer : public System {
   // A texture the GPU draws into (a camera's targetTexture).
   static std::shared_ptr<Texture> createRenderTexture(int w, int h);
 
-  // Called for each camera after its meshes, with its target and viewport bound.
+  // Called for each camera after its meshes, with its target and viewport bound. Overlays
+  // draw without the depth buffer: a depth-only camera that draws no meshes skips its
+  // depth clear.
   int addOverlay(std::function<void(Camera&)> fn);
   void removeOverlay(int id);
 

@@ -8,7 +8,9 @@
 
 namespace mw {
 
-class Texture {
+// Shared ownership lets the renderer tie a render target's frame buffer to the texture's
+// lifetime (weak_from_this), so the frame buffer lives exactly as long as the texture.
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   static std::shared_ptr<Texture> create(int w, int h, uint32_t fillRgba = 0xffffffffu);
   static std::shared_ptr<Texture> fromImage(Image img);

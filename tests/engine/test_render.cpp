@@ -435,6 +435,31 @@ TEST_F(RenderGl, HiddenDisabledAndCulledRenderersAreNotDrawn) {
   }
 }
 
+// Work the picture cannot show is skipped: meshes wholly outside the view (beside it,
+// behind the camera, past the far plane) and blended surfaces with zero alpha. A mesh
+// partly in view, or a faint one, is still drawn.
+TEST_F(RenderGl, OffscreenAndInvisibleSurfacesCostNoDraw) {
+  struct Case { const char* what; Vec3 pos; ShaderKind kind; float alpha; bool drawn; } cases[] = {
+      {"in view", {0, 0, 0}, ShaderKind::Unlit, 1, true},
+      {"half over the edge", {1.2f, 0, 0}, ShaderKind::Unlit, 1, true},
+      {"beside the view", {3, 0, 0}, ShaderKind::Unlit, 1, false},
+      {"above the view", {0, 3, 0}, ShaderKind::Unlit, 1, false},
+      {"behind the camera", {0, 0, -20}, ShaderKind::Unlit, 1, false},
+      {"past the far plane", {0, 0, 5000}, ShaderKind::Unlit, 1, false},
+      {"blended, alpha 0", {0, 0, 0}, ShaderKind::UnlitTransparent, 0, false},
+      {"blended, faint", {0, 0, 0}, ShaderKind::UnlitTransparent, 0.02f, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* mr = addQuad("Quad", 0.5f, Material::create(c.kind, Color(0, 0, 1, c.alpha)));
+    mr->transform().setPosition(c.pos);
+    r().renderFrame();
+    EXPECT_EQ(r().drawCalls(), c.drawn ? 1 : 0);
+    world->destroy(mr->gameObject());
+    world->flushDestroys();
+  }
+}
+
 TEST_F(RenderGl, TransparentSurfacesBlendBackToFront) {
   // Near: half-transparent white; far: opaque-looking blue drawn transparent too. Back to
   // front gives white over blue over red; the other order would show more red.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/render/gl_util.h"
+
 namespace mw::test {
 
 namespace {
@@ -13,6 +15,19 @@ SDL_GLContext g_ctx = nullptr;
 bool g_tried = false;
 std::string g_why;
 int g_w = 0, g_h = 0;
+
+// The driver keeps references to textures that queued draws used until it recycles those
+// draw batches or the context goes; a process that ends with its context alive leaves them
+// for the leak checker to find (how many depends on timing, so it looked like a flaky test).
+// Ending the context at exit releases them.
+void destroyGlContext() {
+  gl::setContextAvailable(false);  // later static destructors must not call into GL
+  if (g_ctx) {
+    SDL_GL_MakeCurrent(g_window, nullptr);
+    SDL_GL_DeleteContext(g_ctx);
+    g_ctx = nullptr;
+  }
+}
 }  // namespace
 
 bool makeGlContext(int w, int h, std::string* why) {
@@ -38,6 +53,7 @@ bool makeGlContext(int w, int h, std::string* why) {
         SDL_GL_MakeCurrent(g_window, g_ctx);
         SDL_GL_SetSwapInterval(0);
         SDL_GL_GetDrawableSize(g_window, &g_w, &g_h);
+        std::atexit(destroyGlContext);
       }
     }
   }
