@@ -5,6 +5,7 @@
 #include "content/art_cache.h"
 #include "content/character_rig.h"
 #include "content/character_ui.h"
+#include "content/ear_flap.h"
 #include "content/eye_look_at.h"
 #include "content/face_meshes.h"
 #include "content/head_shape.h"
@@ -501,6 +502,22 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
     cl.RightEar = !left;
     cl.SoundID = 0;
     cl.ControllerID = left ? 11 : 12;
+    // the ear itself follows through: a bigger flap and a turn on top of the bone's tilt
+    auto* flap = earObj->addComponent<EarFlap>();
+    flap->controller = c;
+    flap->left = left;
+    flap->minX = cl.limits.minX;
+    flap->maxX = cl.limits.maxX;
+    flap->minY = cl.limits.minY;
+    flap->maxY = cl.limits.maxY;
+    flap->restRotation = earObj->transform().localRotation();
+    // an ear that already points up (or hangs down) has less room that way before it
+    // hides in the hair or lies on the cheek
+    switch (d.earStyle) {
+      case EarStyle::Pointy: flap->flapUpDeg = 10.f; flap->flapDownDeg = 30.f; break;
+      case EarStyle::Floppy: flap->flapUpDeg = 30.f; flap->flapDownDeg = 12.f; break;
+      case EarStyle::Round: flap->flapUpDeg = 20.f; flap->flapDownDeg = 28.f; break;
+    }
   }
   // keep the table in face-snapshot order
   std::vector<ControllerLimits> ordered;

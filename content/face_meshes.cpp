@@ -217,41 +217,72 @@ constexpr int kMouthCols = 28, kMouthRows = 8;
 
 // Face-plane points of the mouth grid (x, y relative to the mouth centre; z = offset
 // from the skin), row by row from the lower lip's outer edge to the upper lip's.
+// Every pose is a full, cartoon-sized grimace at its limit, and any mix of poses stays
+// whole: no pose closes the opening by more than the rest opening (so the lips never
+// cross), the corners keep the lips joined, the columns keep their order (narrowing
+// poses together take less than the width), and a bigger opening drops the jaw rather
+// than lifting the upper lip toward the nose.
 std::vector<Vec3> mouthLayout(const CharacterDef& d, const MouthPose& p) {
-  float spreadPos = std::max(p.spread, 0.f), spreadNeg = std::max(-p.spread, 0.f);
-  float halfW = 0.5f * d.mouthWidth * (1 + 0.28f * spreadPos - 0.5f * spreadNeg);
-  float xR = -halfW * (1 + 0.38f * p.grinRight), xL = halfW * (1 + 0.38f * p.grinLeft);
-  float hw = 0.5f * d.mouthWidth;
-  float yR = hw * 0.4f * p.rightUp, yL = hw * 0.4f * p.leftUp;
-  float curve = hw * (0.2f + 0.32f * p.smile + 0.12f * spreadPos);
-  float open = hw * (0.12f + 0.42f * spreadPos + 0.55f * spreadNeg + 0.14f * std::fabs(p.zig));
-  float lt = d.lipThickness * (1 + 0.7f * spreadNeg);
+  auto pos = [](float v) { return std::max(v, 0.f); };
+  auto neg = [](float v) { return std::max(-v, 0.f); };
+  const float hw = 0.5f * d.mouthWidth;
+  // width: the spread widens or purses the whole mouth, a grin pulls its own corner out
+  // (or pinches it in), the crook slides the mouth sideways
+  float widen = 1 + 0.42f * pos(p.spread) - 0.4f * neg(p.spread);
+  float gL = 0.6f * pos(p.grinLeft) - 0.2f * neg(p.grinLeft);
+  float gR = 0.6f * pos(p.grinRight) - 0.2f * neg(p.grinRight);
+  float xR = -hw * (widen + gR), xL = hw * (widen + gL), shift = 0.3f * hw * p.crook;
+  // corner lifts (head units): a corner pulled up curls up, one pulled down droops
+  float liftR = hw * (1.0f * pos(p.rightUp) - 0.85f * neg(p.rightUp) + 0.5f * pos(p.grinRight) - 0.3f * neg(p.grinRight));
+  float liftL = hw * (1.0f * pos(p.leftUp) - 0.85f * neg(p.leftUp) + 0.5f * pos(p.grinLeft) - 0.3f * neg(p.grinLeft));
+  // smile: corners way up and the middle down (a U), or corners down and the middle up
+  float cornersUp = hw * (0.62f * pos(p.smile) - 0.6f * neg(p.smile) + 0.1f * pos(p.spread));
+  float middleDown = hw * (0.28f * pos(p.smile) - 0.16f * neg(p.smile));
+  const float restCurve = hw * 0.2f;
+  // opening: the rest slit, the symmetric jaw drop, the round pucker and the one-sided
+  // openings of a raised or stretched corner; a drooping corner presses its side shut
+  const float restOpen = hw * 0.12f;
+  float jaw = hw * (0.7f * pos(p.spread) + 0.62f * pos(p.smile) + 0.12f * neg(p.smile) + 0.3f * std::fabs(p.zig));
+  float pucker = hw * 0.42f * neg(p.spread);
+  float openR = hw * (0.32f * pos(p.rightUp) + 0.75f * pos(p.grinRight));
+  float openL = hw * (0.32f * pos(p.leftUp) + 0.75f * pos(p.grinLeft));
+  float pressR = 0.45f * neg(p.rightUp), pressL = 0.45f * neg(p.leftUp);  // fractions of the rest slit
+  float lt = d.lipThickness *
+             (1 + 0.7f * neg(p.spread) + 0.5f * std::fabs(p.zig) + 0.35f * (neg(p.rightUp) + neg(p.leftUp)) + 0.2f * neg(p.smile));
+  float lipOut = 0.03f * neg(p.spread) + 0.008f * (neg(p.rightUp) + neg(p.leftUp));  // pouting lips stand out
   std::vector<Vec3> pts;
   pts.reserve(size_t((kMouthCols + 1) * (kMouthRows + 1)));
   std::vector<std::array<float, kMouthRows + 1>> ys(kMouthCols + 1);
   std::vector<float> xs(kMouthCols + 1), zs(kMouthCols + 1);
   for (int i = 0; i <= kMouthCols; ++i) {
     float t = -1 + 2 * float(i) / float(kMouthCols), u = (t + 1) / 2;
-    float bow = 1 - t * t;
-    float x = glm::mix(xR, xL, u) + p.crook * 0.3f * hw * bow;
-    float yc = glm::mix(yR, yL, u) - curve * bow + curve * 0.1f;
-    yc += p.zig * hw * 0.22f * std::sin(2 * kPi * t) * std::sqrt(bow);
-    yc += p.crook * hw * 0.1f * t;
-    float o = open * std::pow(bow, 0.7f);
-    o += hw * 0.2f * (std::max(p.grinLeft, 0.f) * u + std::max(p.grinRight, 0.f) * (1 - u)) * std::sqrt(bow);
-    float upIn = yc + o * 0.4f, loIn = yc - o * 0.6f;
-    float lta = lt * (0.3f + 0.7f * std::sqrt(bow));
+    float bow = 1 - t * t, sb = std::sqrt(bow);
+    float x = glm::mix(xR, xL, u) + shift;
+    float wR = 0.3f * (1 - u) + 0.7f * (1 - u) * (1 - u) * (1 - u), wL = 0.3f * u + 0.7f * u * u * u;
+    float yc = -restCurve * bow + restCurve * 0.1f;
+    yc += liftR * wR + liftL * wL + cornersUp * (1 - bow) - middleDown * bow;
+    // the zigzag: two sharp waves along the mouth; the crook tilts it and bends it into an S
+    float wave = std::sin(2 * kPi * t);
+    yc += p.zig * hw * 0.5f * (wave < 0 ? -1.f : 1.f) * std::pow(std::fabs(wave), 0.6f) * sb;
+    yc += p.crook * hw * (0.22f * t + 0.14f * std::sin(kPi * t) * sb);
+    float oRest = restOpen * std::pow(bow, 0.7f) * (1 - pressR * (1 - u) - pressL * u);
+    float oMore = jaw * std::pow(bow, 0.7f) + (openR * std::pow(1 - u, 1.2f) + openL * std::pow(u, 1.2f)) * sb;
+    float oRound = pucker * sb;  // the pucker opens round, as much up as down
+    float upIn = yc + oRest * 0.4f + oMore * 0.28f + oRound * 0.45f;
+    float loIn = yc - oRest * 0.6f - oMore * 0.72f - oRound * 0.55f;
+    float o = upIn - loIn;
+    float lta = lt * (0.3f + 0.7f * sb);
     float upOut = upIn + lta * 0.85f, loOut = loIn - lta * 1.1f;
     float teeth = std::min(0.38f * o, 0.045f);
     float teethBot = upIn - teeth, mid = glm::mix(loIn, teethBot, 0.5f);
     ys[size_t(i)] = {loOut, loIn, loIn, mid, teethBot, teethBot, upIn, upIn, upOut};
     xs[size_t(i)] = x;
-    zs[size_t(i)] = std::sqrt(bow);
+    zs[size_t(i)] = sb;
   }
   for (int j = 0; j <= kMouthRows; ++j)
     for (int i = 0; i <= kMouthCols; ++i) {
       bool lip = j <= 1 || j >= 7;
-      float z = lip ? 0.014f + 0.016f * zs[size_t(i)] : 0.01f;
+      float z = lip ? 0.018f + (0.016f + lipOut) * zs[size_t(i)] : 0.014f;
       pts.push_back(Vec3(xs[size_t(i)], ys[size_t(i)][size_t(j)], z));
     }
   return pts;
@@ -272,7 +303,19 @@ std::vector<Vec3> projectMouth(const CharacterDef& d, const HeadShape& head, con
 
 Mesh buildMouth(const CharacterDef& d, const HeadShape& head) {
   MeshBuilder b("Mouth");
-  std::vector<Vec3> rest = projectMouth(d, head, mouthLayout(d, MouthPose{}));
+  std::vector<Vec3> restLayout = mouthLayout(d, MouthPose{});
+  std::vector<Vec3> rest = projectMouth(d, head, restLayout);
+  // the skin's slope (dz/dx, dz/dy) under every point at rest
+  std::vector<Vec2> slope;
+  std::vector<Vec3> restNormal;
+  slope.reserve(rest.size());
+  for (auto& q : restLayout) {
+    const float e = 0.01f, y = q.y + d.mouthHeight;
+    restNormal.emplace_back();
+    head.front(q.x, y, &restNormal.back());
+    slope.push_back(Vec2(head.front(q.x + e, y).z - head.front(q.x - e, y).z,
+                         head.front(q.x, y + e).z - head.front(q.x, y - e).z) / (2 * e));
+  }
   Color lip = d.lips, inside = d.mouthInside;
   Color tongue = Color(glm::mix(Vec3(inside), Vec3(0.85f, 0.35f, 0.4f), 0.55f), 1);
   Color teeth(0.97f, 0.96f, 0.92f, 1);
@@ -305,7 +348,20 @@ Mesh buildMouth(const CharacterDef& d, const HeadShape& head) {
       BlendShape bs;
       bs.name = sign > 0 ? blendShapePos(s.param) : blendShapeNeg(s.param);
       bs.dPos.resize(pos.size());
-      for (size_t k = 0; k < pos.size(); ++k) bs.dPos[k] = pos[k] - rest[k];
+      for (size_t k = 0; k < pos.size(); ++k) {
+        Vec3 dp = pos[k] - rest[k];
+        // Shapes add up: two moves that undo each other sideways (a corner pulled out
+        // by one shape and in by another) would sum the skin's fall-off twice and sink
+        // the corner into the cheek. Moving along the skin's tangent instead never
+        // falls behind a convex face; where the skin rises toward the camera (the
+        // cheeks), the true move is the one in front.
+        // A little lift off the skin that grows with the move keeps the sum of many
+        // shapes clear of it too (unseen from the front).
+        float along = slope[k].x * dp.x + slope[k].y * dp.y;
+        dp.z = std::min(dp.z, along);
+        dp += restNormal[k] * (0.1f * glm::length(Vec2(dp)));
+        bs.dPos[k] = dp;
+      }
       m.blendShapes.push_back(std::move(bs));
     }
   return m;
@@ -314,26 +370,117 @@ Mesh buildMouth(const CharacterDef& d, const HeadShape& head) {
 // ---------------------------------------------------------------- eyebrows
 
 namespace {
-// One brow strip's face-plane points for a tilt (eyebrow_x) and a lift (eyebrow_y).
+// One brow strip's face-plane points for a tilt (eyebrow_x: + the inner ends down, a
+// cross frown; - the inner ends up, worried) and a lift (eyebrow_y: + shooting up, -
+// pulled down onto the eyes).
 std::vector<Vec3> browLayout(const CharacterDef& d, float side, float tilt, float lift, int cols, int rows) {
   std::vector<Vec3> pts;
   float inner = d.eyeSpacing - d.browLength * 0.45f, outer = d.eyeSpacing + d.browLength * 0.55f;
   float base = d.eyeHeight + d.eyeSize + d.browLift;
+  float up = std::max(lift, 0.f), down = std::max(-lift, 0.f);
+  float angry = std::max(tilt, 0.f), sad = std::max(-tilt, 0.f);
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= cols; ++i) {
       float t = float(i) / float(cols), v = float(j) / float(rows);
       float x = glm::mix(inner, outer, t);
-      float y = base + 0.035f * std::sin(kPi * t) + lift * 0.13f - tilt * 0.09f * (1 - t) + tilt * 0.03f * t;
+      float arch = std::sin(kPi * t);
+      float y = base + 0.035f * arch;
+      y += up * (0.2f * d.headHeight + 0.05f * arch) - down * (0.1f + 0.02f * arch);
+      y += -angry * (0.13f * (1 - t) - 0.04f * t) + sad * (0.12f * (1 - t) - 0.04f * t);
       float th = d.browThickness * (0.55f + 0.45f * std::sin(kPi * (0.15f + 0.75f * t)));
       float z = 0.02f + 0.018f * std::sin(kPi * v);
       pts.push_back(Vec3(side * x, y + (v - 0.5f) * th, z));
     }
   return pts;
 }
+
+// What may stand between a brow and the camera: the hair near the brows and the two
+// eyes with their lids. A brow that would be hidden is pushed toward the camera along
+// its line of sight, so it stays where it was on the screen and reads over the fringe.
+class BrowCover {
+ public:
+  BrowCover(const CharacterDef& d, const HeadShape& head) {
+    Mesh hair = buildHair(d, head);
+    float y0 = d.eyeHeight, y1 = d.eyeHeight + d.eyeSize + d.browLift + 0.45f * d.headHeight;
+    float x1 = d.eyeSpacing + d.browLength + 0.1f;
+    for (size_t i = 0; i + 2 < hair.indices.size(); i += 3) {
+      std::array<Vec3, 3> t{hair.positions[hair.indices[i]], hair.positions[hair.indices[i + 1]],
+                            hair.positions[hair.indices[i + 2]]};
+      Vec3 lo = glm::min(glm::min(t[0], t[1]), t[2]), hi = glm::max(glm::max(t[0], t[1]), t[2]);
+      if (hi.y < y0 || lo.y > y1 || lo.x > x1 || hi.x < -x1 || lo.z > 0.2f) continue;
+      // binned by x and y: a line of sight drifts little sideways across the hair
+      int c0 = cell(lo.x - kDrift, -x1), c1 = cell(hi.x + kDrift, -x1);
+      int r0 = cell(lo.y - kDrift, y0), r1 = cell(hi.y + kDrift, y0);
+      for (int r = std::max(r0, 0); r <= std::min(r1, kBins - 1); ++r)
+        for (int c = std::max(c0, 0); c <= std::min(c1, kBins - 1); ++c) bins_[size_t(r * kBins + c)].push_back(tris_.size());
+      tris_.push_back(t);
+    }
+    xOrigin_ = -x1;
+    yOrigin_ = y0;
+    for (int k = 0; k < 2; ++k) {
+      Vec3 en;
+      Vec3 es = head.front((k ? -1.f : 1.f) * d.eyeSpacing, d.eyeHeight, &en);
+      eyes_[k] = es - en * (0.42f * d.eyeSize);
+    }
+    // the lids' rolled rim, and room for the eye controller's own travel
+    eyeR_ = d.eyeSize * 1.2f + 0.03f;
+  }
+  // The line of sight from a head-space point toward the camera.
+  static Vec3 sight(const Vec3& p) { return glm::normalize(kViewPoint - p); }
+  // How far along its line of sight p must come to be in front of everything (0: clear).
+  float depth(const Vec3& p) const {
+    // the push is along the middle line of sight; what covers p from the close and the
+    // far view counts as well
+    float far = 0;
+    for (const Vec3& view : {kCloseView, kFarView}) far = std::max(far, depthFrom(p, glm::normalize(view - p)));
+    return far > 0 ? far + kMargin : 0.f;
+  }
+
+ private:
+  static int cell(float v, float origin) { return int(std::floor((v - origin) / kBinSize)); }
+  float depthFrom(const Vec3& p, const Vec3& dir) const {
+    float far = 0;
+    int c = cell(p.x, xOrigin_), r = cell(p.y, yOrigin_);
+    static const std::vector<size_t> none;
+    const std::vector<size_t>& near =
+        c >= 0 && c < kBins && r >= 0 && r < kBins ? bins_[size_t(r * kBins + c)] : none;
+    for (size_t ti : near) {
+      const auto& t = tris_[ti];
+      Vec3 e1 = t[1] - t[0], e2 = t[2] - t[0], h = glm::cross(dir, e2);
+      float a = glm::dot(e1, h);
+      if (std::fabs(a) < 1e-9f) continue;
+      Vec3 s = p - t[0];
+      float u = glm::dot(s, h) / a;
+      if (u < 0 || u > 1) continue;
+      Vec3 q = glm::cross(s, e1);
+      float v = glm::dot(dir, q) / a;
+      if (v < 0 || u + v > 1) continue;
+      far = std::max(far, glm::dot(e2, q) / a);
+    }
+    for (const Vec3& c : eyes_) {
+      Vec3 oc = p - c;
+      float b = glm::dot(oc, dir), disc = b * b - (glm::dot(oc, oc) - eyeR_ * eyeR_);
+      if (disc > 0) far = std::max(far, -b + std::sqrt(disc));
+    }
+    return far;
+  }
+
+  static constexpr float kMargin = 0.012f;
+  static constexpr int kBins = 48;
+  static constexpr float kBinSize = 0.05f, kDrift = 0.08f;
+  std::array<std::vector<size_t>, kBins * kBins> bins_;
+  float xOrigin_ = 0, yOrigin_ = 0;
+  static inline const Vec3 kViewPoint{0, 0.1f, -4.2f};  // between the close and the far views
+  static inline const Vec3 kCloseView{0, 0.15f, -3.6f}, kFarView{0, 0.1f, -4.75f};
+  std::vector<std::array<Vec3, 3>> tris_;
+  Vec3 eyes_[2];
+  float eyeR_ = 0;
+};
 }  // namespace
 
 Mesh buildEyebrows(const CharacterDef& d, const HeadShape& head) {
   const int cols = 16, rows = 2;
+  BrowCover cover(d, head);
   auto project = [&](const std::vector<Vec3>& pts) {
     std::vector<Vec3> o;
     for (auto& q : pts) {
@@ -343,33 +490,86 @@ Mesh buildEyebrows(const CharacterDef& d, const HeadShape& head) {
     }
     return o;
   };
+  // How far each column must come toward the camera to be seen and to stay off the skin
+  // (a straight blend between two points on the curved forehead cuts under it). One
+  // push per column: its rows move together, so the strip keeps its width.
+  auto need = [&](const std::vector<Vec3>& pts) {
+    std::vector<float> c(cols + 1, 0.f);
+    for (int i = 0; i <= cols; ++i)
+      for (int j : {0, rows}) {
+        const Vec3& p = pts[size_t(j * (cols + 1) + i)];
+        float sink = (p.z - (head.front(p.x, p.y).z - 0.012f)) / -BrowCover::sight(p).z;
+        c[size_t(i)] = std::max({c[size_t(i)], cover.depth(p), sink});
+      }
+    return c;
+  };
+  auto pushed = [&](std::vector<Vec3> pts, const std::vector<float>& c) {
+    for (int j = 0; j <= rows; ++j)
+      for (int i = 0; i <= cols; ++i) {
+        Vec3& p = pts[size_t(j * (cols + 1) + i)];
+        p += BrowCover::sight(p) * c[size_t(i)];
+      }
+    return pts;
+  };
+  // shapes: 0 eyebrow_x+, 1 eyebrow_x-, 2 eyebrow_y+, 3 eyebrow_y-
+  const char* names[4] = {"eyebrow_x+", "eyebrow_x-", "eyebrow_y+", "eyebrow_y-"};
+  const Vec2 poses[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   Mesh m;
   m.name = "Eyebrows";
-  std::vector<std::vector<Vec3>> rest(2);
+  std::vector<BlendShape> shapes(4);
+  for (int k = 0; k < 4; ++k) shapes[size_t(k)].name = names[k];
   for (int k = 0; k < 2; ++k) {
     float side = k == 0 ? 1.f : -1.f;
-    rest[size_t(k)] = project(browLayout(d, side, 0, 0, cols, rows));
+    std::vector<Vec3> rest0 = project(browLayout(d, side, 0, 0, cols, rows)), pose0[4];
+    for (int s = 0; s < 4; ++s) pose0[s] = project(browLayout(d, side, poses[s].x, poses[s].y, cols, rows));
+    // The blend moves each point straight from rest by w_x times its tilt shape plus w_y
+    // times its lift shape. Choose the pushes of the four shapes so that every such mix
+    // (on a grid of weights, both signs of both) is clear: raising a shape's push only
+    // helps, so lifting the two involved until nothing falls short settles.
+    std::vector<float> c0 = need(rest0);
+    std::array<std::vector<float>, 4> c{c0, c0, c0, c0};
+    struct Mix { int sx, sy; float wx, wy; std::vector<float> req; };
+    std::vector<Mix> mixes;
+    const float ws[] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
+    for (int sx : {0, 1})
+      for (int sy : {2, 3})
+        for (float wx : ws)
+          for (float wy : ws) {
+            if (wx == 0 && wy == 0) continue;
+            std::vector<Vec3> b = rest0;
+            for (size_t q = 0; q < b.size(); ++q) b[q] += (pose0[sx][q] - rest0[q]) * wx + (pose0[sy][q] - rest0[q]) * wy;
+            mixes.push_back({sx, sy, wx, wy, need(b)});
+          }
+    for (int pass = 0; pass < 30; ++pass) {
+      bool settled = true;
+      for (auto& mx : mixes)
+        for (int i = 0; i <= cols; ++i) {
+          size_t ii = size_t(i);
+          float got = c0[ii] + mx.wx * (c[size_t(mx.sx)][ii] - c0[ii]) + mx.wy * (c[size_t(mx.sy)][ii] - c0[ii]);
+          float gap = mx.req[ii] - got;
+          if (gap <= 1e-5f) continue;
+          settled = false;
+          float step = gap / (mx.wx + mx.wy) + 1e-4f;
+          if (mx.wx > 0) c[size_t(mx.sx)][ii] += step;
+          if (mx.wy > 0) c[size_t(mx.sy)][ii] += step;
+        }
+      if (settled) break;
+    }
+    std::vector<Vec3> rest = pushed(rest0, c0);
+    for (int s = 0; s < 4; ++s) {
+      std::vector<Vec3> pos = pushed(pose0[s], c[size_t(s)]);
+      for (size_t q = 0; q < pos.size(); ++q) shapes[size_t(s)].dPos.push_back(pos[q] - rest[q]);
+    }
     MeshBuilder b("brow");
     b.grid(cols, rows,
            [&](float u, float v) {
              int i = int(std::lround(u * cols)), j = int(std::lround(v * rows));
-             return rest[size_t(k)][size_t(j * (cols + 1) + i)];
+             return rest[size_t(j * (cols + 1) + i)];
            },
            d.eyebrow, side > 0);
     append(m, b.finish());
   }
-  const std::pair<const char*, Vec2> shapes[] = {{"eyebrow_x+", {1, 0}}, {"eyebrow_x-", {-1, 0}},
-                                                 {"eyebrow_y+", {0, 1}}, {"eyebrow_y-", {0, -1}}};
-  for (auto& [name, tl] : shapes) {
-    BlendShape bs;
-    bs.name = name;
-    for (int k = 0; k < 2; ++k) {
-      float side = k == 0 ? 1.f : -1.f;
-      auto pos = project(browLayout(d, side, tl.x, tl.y, cols, rows));
-      for (size_t q = 0; q < pos.size(); ++q) bs.dPos.push_back(pos[q] - rest[size_t(k)][q]);
-    }
-    m.blendShapes.push_back(std::move(bs));
-  }
+  m.blendShapes = std::move(shapes);
   return m;
 }
 
