@@ -4,7 +4,6 @@
 #include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -36,8 +35,10 @@ void registerAllScenes(World& w) {
     std::string key = kCharacterKeys[size_t(i)];
     w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {
       std::string error;
-      if (!checkCharacterScene(world, key, error)) {  // a bad file builds nothing
-        Log::write(error);
+      // A bad file builds nothing (the builder says why); the persistent objects only
+      // come with a scene that is going to stand.
+      if (!checkCharacterScene(world, key, error)) {
+        buildCharacterSceneFromFile(world, key, error);
         return;
       }
       buildPersistentObjects(world);
@@ -50,7 +51,7 @@ void registerAllScenes(World& w) {
     w.registerScene("CharacterPreview", 0, [](World& world) {
       std::string error;
       if (!checkCharacterScene(world, kCharacterKeys[0], error)) {
-        Log::write(error);
+        buildCharacterSceneFromFile(world, kCharacterKeys[0], error);
         return;
       }
       buildPersistentObjects(world);
