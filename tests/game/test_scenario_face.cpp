@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 namespace sc = scenario;
 
-float num(const json& j) { return j.is_number() ? j.get<float>() : NAN; }
+using sc::num;
 json localPos(const json& snap, const std::string& name) { return sc::object(snap, name)["local"]["position"]; }
 float limit(const json& snap, const std::string& obj, const std::string& comp, const char* f) {
   return num(sc::field(snap, obj, comp, f));
@@ -19,10 +19,7 @@ float limit(const json& snap, const std::string& obj, const std::string& comp, c
 sc::Run runOk(const std::string& script, const std::string& character = "Tobrik") {
   sc::Setup s;
   s.character = character;
-  sc::Run r = sc::run(s, script);
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_TRUE(r.dump.is_object()) << "no dump written";
-  return r;
+  return sc::runChecked(s, script);
 }
 
 TEST(ScenarioFace, AfterStartTheRigIsRegisteredAndOnlyTheMouthHandleIsLive) {

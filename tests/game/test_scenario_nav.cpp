@@ -22,7 +22,7 @@ namespace sc = scenario;
 const char* kNav = "MenusAnimationsManager";
 const char* kPanels[] = {"MakeupPanel", "GrimacePanel", "HairPanel", "NewPosePanel"};
 
-float num(const json& j) { return j.is_number() ? j.get<float>() : NAN; }
+using sc::num;
 json nav(const json& snap, const std::string& f) { return sc::field(snap, "Main Camera", kNav, f); }
 int workshop(const json& snap) { return nav(snap, "ActualWorkshop").get<int>(); }
 float backdropX(const json& snap) { return num(sc::object(snap, "Background3D")["world"]["position"][0]); }
@@ -33,13 +33,7 @@ json canPaint(const json& snap) { return sc::field(snap, "Main Camera", "Texture
 json canModify(const json& snap) { return sc::field(snap, "Main Camera", "GameManagerScript", "canModify"); }
 
 sc::Run runOk(const std::string& script, const std::string& text = "") {
-  sc::Run r = sc::run(sc::Setup{}, script, text);
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_TRUE(r.dump.is_object()) << "no dump written";
-  if (r.dump.is_object()) {
-    EXPECT_TRUE(r.dump["scriptFailures"].empty()) << r.dump["scriptFailures"];
-  }
-  return r;
+  return sc::runChecked(sc::Setup{}, script, text);
 }
 
 // The workshop a dump shows open, checked across everything that follows the index:

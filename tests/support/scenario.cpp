@@ -1,5 +1,7 @@
 #include "tests/support/scenario.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,6 +74,16 @@ Run run(const Setup& s, const std::string& scriptPath, const std::string& script
       r.dump = nlohmann::json::parse(slurp(dump));
     } catch (const std::exception&) {
     }
+  }
+  return r;
+}
+
+Run runChecked(const Setup& s, const std::string& scriptPath, const std::string& scriptText) {
+  Run r = run(s, scriptPath, scriptText);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(r.dump.is_object()) << "no dump written";
+  if (r.dump.is_object() && r.dump.contains("scriptFailures")) {
+    EXPECT_TRUE(r.dump["scriptFailures"].empty()) << r.dump["scriptFailures"];
   }
   return r;
 }

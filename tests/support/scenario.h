@@ -1,6 +1,7 @@
 // Scenario tests: run the real `mugwrinkle` binary headless on a scene with an input
 // script, then read its state dump. Helpers find a component's field in a snapshot.
 #pragma once
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ struct Setup {
 // `scriptPath` is relative to tests/scenarios/ unless absolute; `scriptText` (when not
 // empty) is written to a temporary file and used instead.
 Run run(const Setup& s, const std::string& scriptPath, const std::string& scriptText = "");
+
+// run(), expecting a clean run: exit 0, a dump written, no script line failed.
+Run runChecked(const Setup& s, const std::string& scriptPath, const std::string& scriptText = "");
+// A number from the dump, NaN when it is not one.
+inline float num(const nlohmann::json& j) { return j.is_number() ? j.get<float>() : NAN; }
 
 // The snapshot of a `dump` label (or the final dump for "").
 const nlohmann::json& snapshot(const Run& r, const std::string& label);
