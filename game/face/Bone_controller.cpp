@@ -47,26 +47,11 @@ void Bone_controller::lateUpdate() {
   if (auto* col = getComponent<Collider>()) col->setEnabled(canModify);
   if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(showHandles);
 
-  // 2. clamp to the drag limits
-  Vec3 lo, hi;
-  dragLimits(lo, hi);
-  Vec3 p = t.localPosition();
-  Vec3 c = glm::clamp(p, lo, hi);
-
-  // 3. clamping and spring-back
-  if (isClamped) {
-    if (cm::differs(c, p)) t.setLocalPosition(c);
-    if (world().input().touchCount() != 1) {
-      Vec3 q = t.localPosition();
-      Vec3 rlo, rhi;
-      releaseLimits(rlo, rhi);
-      Vec3 r = glm::clamp(q, rlo, rhi);
-      if (cm::differs(r, q)) {
-        isClamped = false;
-        if (!isARKit) cm::springBack(this, r, [this] { Clamped(); });
-      }
-    }
-  }
+  // 2-3. clamp to the drag limits; spring back inside the release limits when let go
+  cm::Limits lim;
+  dragLimits(lim.dragLo, lim.dragHi);
+  releaseLimits(lim.releaseLo, lim.releaseHi);
+  cm::clampAndRelease(this, lim, isClamped, isARKit, [this] { Clamped(); });
 
   // 4. drive the bone
   driveBone();

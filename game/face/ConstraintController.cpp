@@ -46,29 +46,12 @@ void ConstraintController::lateUpdate() {
   if (!canModify)
     if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
 
-  // 2. clamp
-  Vec3 p = t.localPosition();
-  Vec3 c = glm::clamp(p, Vec3(minX, minY, minZ), Vec3(maxX, maxY, maxZ));
-  float x = p.x, y = p.y;
-
-  // 3. clamping and spring-back
-  if (isClamped) {
-    if (cm::differs(c, p)) {
-      t.setLocalPosition(c);
-      x = c.x;
-      y = c.y;
-    }
-    if (world().input().touchCount() != 1) {
-      Vec3 q = t.localPosition();
-      Vec3 lo, hi;
-      releaseLimits(lo, hi);
-      Vec3 r = glm::clamp(q, lo, hi);
-      if (cm::differs(r, q)) {
-        isClamped = false;
-        if (!isARKit) cm::springBack(this, r, [this] { Clamped(); });
-      }
-    }
-  }
+  // 2-3. clamp; spring back inside the release limits when let go. The parameters take
+  // the position as clamped (raw while a spring-back runs).
+  cm::Limits lim{Vec3(minX, minY, minZ), Vec3(maxX, maxY, maxZ), {}, {}};
+  releaseLimits(lim.releaseLo, lim.releaseHi);
+  Vec3 here = cm::clampAndRelease(this, lim, isClamped, isARKit, [this] { Clamped(); });
+  float x = here.x, y = here.y;
 
   // 4. look target, through the handle only
   cm::aimLookTargetThroughHandle(this, hub, MovingEyes, [this] { SetMoveEyes(); });

@@ -42,6 +42,24 @@ void springBack(Component* self, const Vec3& to, std::function<void()> done) {
 
 bool differs(const Vec3& a, const Vec3& b) { return !approxEqual(a, b); }
 
+Vec3 clampAndRelease(Component* self, const Limits& limits, bool& isClamped, bool arKit,
+                     std::function<void()> clamped) {
+  Transform& t = self->transform();
+  if (!isClamped) return t.localPosition();
+  Vec3 p = t.localPosition();
+  Vec3 c = glm::clamp(p, limits.dragLo, limits.dragHi);
+  if (differs(c, p)) t.setLocalPosition(c);
+  Vec3 q = t.localPosition();
+  if (self->world().input().touchCount() != 1) {
+    Vec3 r = glm::clamp(q, limits.releaseLo, limits.releaseHi);
+    if (differs(r, q)) {
+      isClamped = false;
+      if (!arKit) springBack(self, r, std::move(clamped));
+    }
+  }
+  return q;
+}
+
 void aimLookTargetThroughHandle(Component* self, GameManagerScript* hub, bool& movingEyes,
                                 std::function<void()> glideDone) {
   if (!hub || !hub->Sc_DragSystem || !hub->LookTarget) return;

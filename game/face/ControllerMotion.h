@@ -21,6 +21,21 @@ void trackMotion(std::vector<Vec3>& lastPoints, const Vec3& p, bool& soundLaunch
 // Tweens the local position to `to` over 0.35 s, out-elastic; `done` on completion.
 void springBack(Component* self, const Vec3& to, std::function<void()> done);
 
+// A controller's limits: it is held inside `drag` while clamped, and springs back to the
+// nearest point inside `release` when let go outside them.
+struct Limits {
+  Vec3 dragLo, dragHi;
+  Vec3 releaseLo, releaseHi;
+};
+
+// The clamping and spring-back step of a facial controller. While `isClamped`, the local
+// position is held inside the drag limits; when the number of touches is not exactly one and
+// it lies outside the release limits, `isClamped` clears and, unless `arKit`, a spring-back
+// to the nearest point inside them starts whose completion calls `clamped`. Returns the local
+// position as the clamp left it (a spring-back only moves it on later frames).
+Vec3 clampAndRelease(Component* self, const Limits& limits, bool& isClamped, bool arKit,
+                     std::function<void()> clamped);
+
 // The handle rule: when the object dragged last is a handle of this controller, glide the
 // hub's look target to the controller (0.15 s) on the press, then keep it there.
 // Any failure inside is ignored so the frame goes on.
