@@ -1,14 +1,36 @@
 #include "content/eye_look_at.h"
 
 #include "engine/core/world.h"
+#include "game/face/DragSystem.h"
 
 namespace mw {
 
-void EyeLookAt::lateUpdate() {
+void EyeLookAt::describe(Describer& d) {
+  d.field("target", target).field("dragTarget", dragTarget).field("drag", drag);
+  d.field("glanceGain", glanceGain).field("maxAngle", maxAngle).field("speed", speed);
+}
+
+bool EyeLookAt::lookPoint(Vec3& out) const {
+  if (DragSystem* d = drag.get(); d && d->isDragging() && dragTarget) {
+    out = dragTarget->transform().position();
+    return true;
+  }
   GameObject* t = target.get();
-  if (!t) return;
+  if (!t) return false;
+  Vec3 p = t->transform().position();
+  if (Transform* holder = t->transform().parent()) {
+    Vec3 h = holder->position();
+    p = h + (p - h) * glanceGain;
+  }
+  out = p;
+  return true;
+}
+
+void EyeLookAt::lateUpdate() {
+  Vec3 point;
+  if (!lookPoint(point)) return;
   Transform& tr = transform();
-  Vec3 dirWorld = t->transform().position() - tr.position();
+  Vec3 dirWorld = point - tr.position();
   if (glm::length(dirWorld) < 1e-5f) return;
   Quat parentRot = tr.parent() ? tr.parent()->rotation() : Quat(1, 0, 0, 0);
   Vec3 d = glm::normalize(glm::inverse(parentRot) * dirWorld);

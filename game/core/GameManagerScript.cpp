@@ -97,6 +97,10 @@ void GameManagerScript::GoMakeUp() { startRoutine(this, makeUpRoutine(this)); }
 
 void GameManagerScript::Reset() {}
 
+void GameManagerScript::SaveGrimace() {
+  if (Sc_EyeController) Sc_EyeController->SaveEyepos();
+}
+
 void GameManagerScript::StopReseting() {
   isResetting = false;
   if (Sc_DragSystem) Sc_DragSystem->AllEnabled = false;
@@ -142,6 +146,7 @@ void GameManagerScript::describe(Describer& d) {
   d.op("ChangeCharacter", this, &GameManagerScript::ChangeCharacter);
   d.op("GoMakeUp", this, &GameManagerScript::GoMakeUp);
   d.op("Reset", this, &GameManagerScript::Reset);
+  d.op("SaveGrimace", this, &GameManagerScript::SaveGrimace);
   d.op("StopReseting", this, &GameManagerScript::StopReseting);
 }
 

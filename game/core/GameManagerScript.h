@@ -77,6 +77,9 @@ class GameManagerScript : public Component {
   // Springs the face back to rest. The face snapshot and reset arrive with their own
   // piece; until then a reset leaves the face as it is.
   void Reset();
+  // Keeps the current face as the last grimace. The eyelids' open positions are kept
+  // now; the snapshot in the key-value store arrives with the face snapshot piece.
+  void SaveGrimace();
 
   // The fourteen controllers in snapshot order.
   std::vector<GameObject*> faceRig() const;
