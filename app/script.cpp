@@ -1,6 +1,8 @@
 #include "app/script.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -32,7 +34,19 @@ float needNumber(const Json& obj, const char* key, const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end()) fail(where + " needs \"" + key + "\"");
   if (!it->is_number()) fail("\"" + std::string(key) + "\" in " + where + " must be a number");
+  // A number beyond the float range would come in as an infinite position.
+  if (!(std::fabs(it->get<double>()) <= double(std::numeric_limits<float>::max())))
+    fail("\"" + std::string(key) + "\" in " + where + " is too large");
   return it->get<float>();
+}
+
+// A whole number in [0, max]; one beyond it must not wrap round into the range.
+bool wholeUpTo(const Json& v, long max, long& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(max) : v.get<int64_t>() < 0 || v.get<int64_t>() > max)
+    return false;
+  out = long(v.get<int64_t>());
+  return true;
 }
 
 // "Component.member" with both sides non-empty.
@@ -51,8 +65,7 @@ ScriptAction parseLine(const Json& j) {
   ScriptAction a;
   auto at = j.find("at");
   if (at == j.end()) fail("missing \"at\" (the frame the line applies to)");
-  if (!at->is_number_integer() || at->get<long>() < 0) fail("\"at\" must be a whole number ≥ 0");
-  a.at = at->get<long>();
+  if (!wholeUpTo(*at, std::numeric_limits<long>::max(), a.at)) fail("\"at\" must be a whole number ≥ 0");
 
   std::string action;
   for (const char* k : kActions)
@@ -71,8 +84,9 @@ ScriptAction parseLine(const Json& j) {
     if (!v.is_object()) fail("\"touch\" must be an object");
     allowOnly(v, {"id", "phase", "x", "y", "object", "dx", "dy"}, "touch");
     if (v.contains("id")) {
-      if (!v["id"].is_number_integer() || v["id"].get<int>() < 0) fail("touch \"id\" must be a whole number ≥ 0");
-      a.id = v["id"].get<int>();
+      long id = 0;
+      if (!wholeUpTo(v["id"], std::numeric_limits<int>::max(), id)) fail("touch \"id\" must be a whole number ≥ 0");
+      a.id = int(id);
     }
     std::string phase = needString(v, "phase", "touch");
     if (!parseTouchPhase(phase, a.phase)) fail("touch phase \"" + phase + "\" is not began, moved, stationary, ended or canceled");

@@ -243,12 +243,17 @@ bool SoundBank::loadFile(const std::string& path, int sampleRate, std::vector<st
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
+  return loadText(ss.str(), path, sampleRate, errors);
+}
+
+bool SoundBank::loadText(const std::string& text, const std::string& source, int sampleRate,
+                         std::vector<std::string>& errors) {
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     events_.clear();
     broken_.clear();
     loaded_ = true;
-    errors.push_back("the sound bank '" + path + "' is not valid JSON");
+    errors.push_back("the sound bank '" + source + "' is not valid JSON");
     return false;
   }
   return load(doc, sampleRate, errors);

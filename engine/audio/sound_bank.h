@@ -61,6 +61,9 @@ class SoundBank {
   // was wrong.
   bool load(const nlohmann::json& doc, int sampleRate, std::vector<std::string>& errors);
   bool loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors);
+  // load() on the text of a bank file; `source` names it in messages.
+  bool loadText(const std::string& text, const std::string& source, int sampleRate,
+                std::vector<std::string>& errors);
 
   std::shared_ptr<const SoundEventDef> find(const std::string& name) const;
   // Why an event was left out at load, or nullptr when it was not.

@@ -55,6 +55,17 @@ bool Prefs::load(const std::string& path) {
   ss << in.rdbuf();
   std::string text = ss.str();
   std::string why;
+  if (loadText(text, why)) return true;
+  std::string copy = path + ".damaged", err;
+  bool kept = writeWhole(copy, text, err);
+  Log::write("Prefs: damaged store file " + path + " (" + why + "); starting empty" +
+             (kept ? ", copy kept as " + copy : ", no copy could be kept: " + err));
+  return false;
+}
+
+bool Prefs::loadText(const std::string& text, std::string& why) {
+  data_ = nlohmann::json::object();
+  dirty_ = false;
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     why = "not JSON";
@@ -64,23 +75,20 @@ bool Prefs::load(const std::string& path) {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!storable(it.value())) {
         why = "key '" + it.key() + "' holds neither an int, a float nor a string";
-        break;
+        return false;
       }
-  }
-  if (why.empty()) {
     data_ = std::move(j);
     return true;
   }
-  std::string copy = path + ".damaged", err;
-  bool kept = writeWhole(copy, text, err);
-  Log::write("Prefs: damaged store file " + path + " (" + why + "); starting empty" +
-             (kept ? ", copy kept as " + copy : ", no copy could be kept: " + err));
   return false;
 }
 
 int Prefs::getInt(const std::string& key, int def) const {
   auto it = data_.find(key);
   if (it == data_.end() || !it->is_number_integer()) return def;
+  // Read unsigned numbers as unsigned: one above the signed range must not wrap round.
+  if (it->is_number_unsigned())
+    return it->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max()) ? def : int(it->get<uint64_t>());
   long long v = it->get<long long>();
   if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return def;
   return int(v);
@@ -89,7 +97,10 @@ int Prefs::getInt(const std::string& key, int def) const {
 float Prefs::getFloat(const std::string& key, float def) const {
   auto it = data_.find(key);
   if (it == data_.end() || !it->is_number()) return def;
-  return it->get<float>();
+  double v = it->get<double>();
+  // A number beyond the float range is no float value (it would read as infinity).
+  if (!(std::fabs(v) <= double(std::numeric_limits<float>::max()))) return def;
+  return float(v);
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& def) const {
@@ -134,14 +145,17 @@ bool Prefs::save() {
     return false;
   }
   std::string err;
-  // Invalid UTF-8 in a string is replaced rather than failing the whole save.
-  std::string text = data_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (!writeWhole(path_, text, err)) {
+  if (!writeWhole(path_, savedText(), err)) {
     Log::write("Prefs: cannot write " + path_ + ": " + err);
     return false;
   }
   dirty_ = false;
   return true;
+}
+
+std::string Prefs::savedText() const {
+  // Invalid UTF-8 in a string is replaced rather than failing the whole save.
+  return data_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace mw

@@ -20,6 +20,10 @@ class Prefs {
   // one log line naming it, an empty store, a copy kept as "<file>.damaged", and false.
   // The damaged file itself is left alone until the next save.
   bool load(const std::string& path);
+  // The reader behind load(), on text already read: replaces the contents and is true,
+  // or leaves the store empty, says in `why` what is damaged ("not JSON", "not an
+  // object", "key 'k' holds …") and is false. The path and the file are not touched.
+  bool loadText(const std::string& text, std::string& why);
   const std::string& path() const { return path_; }
 
   // A missing key, or a key holding another type, reads as the caller's default
@@ -37,6 +41,8 @@ class Prefs {
   // Writes the file (temporary file, flush to disk, rename). False and a log line when
   // it cannot; the values stay in memory.
   bool save();
+  // The text save() writes.
+  std::string savedText() const;
   bool dirty() const { return dirty_; }
   // Every key and value (the state dump's view).
   const nlohmann::json& json() const { return data_; }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/png_file.h"
@@ -34,17 +35,67 @@ void flipRows(const uint8_t* src, uint8_t* dst, int w, int h) {
   for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(h - 1 - y) * row, src + size_t(y) * row, row);
 }
 
+uint32_t be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Checks what the decoder trusts before it allocates: every chunk lies inside the bytes
+// (it reserves a chunk's stated length before reading it), and the compressed pixel data
+// can hold the picture the header states (it reserves the whole inflated picture up
+// front; deflate packs at most 1032 bytes into one), and the picture is not larger than
+// kMaxPngSide and kMaxPngPixels allow. "" when the file may be decoded.
+std::string checkPngLayout(const uint8_t* b, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(b, kSignature, 8) != 0) return "not a PNG file";
+  uint64_t w = 0, h = 0, bitsPerPixel = 0, compressed = 0;
+  for (size_t at = 8;;) {
+    if (size - at < 12) return "a chunk runs past the end of the file";
+    uint32_t len = be32(b + at);
+    const uint8_t* type = b + at + 4;
+    if (len > size - at - 12) return "a chunk runs past the end of the file";
+    if (std::memcmp(type, "IHDR", 4) == 0 && len >= 13) {
+      static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+      w = be32(type + 4);
+      h = be32(type + 8);
+      uint8_t depth = type[12], colour = type[13];
+      bitsPerPixel = uint64_t(depth) * (colour < 7 ? kChannels[colour] : 0);
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      compressed += len;
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      break;
+    }
+    at += 12 + size_t(len);
+  }
+  if (w > uint64_t(kMaxPngSide) || h > uint64_t(kMaxPngSide) || w * h > uint64_t(kMaxPngPixels))
+    return std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than a picture may be";
+  // (a row rounds up to whole bytes, and an interlaced one may round up once per pass)
+  const uint64_t rowBytes = (w * bitsPerPixel + 7) / 8;
+  if (h * rowBytes > 1032 * compressed + h + 1032) return "the compressed pixels are too few for the picture";
+  return "";
+}
+
 }  // namespace
 
 bool readPng(const std::string& path, Image& out, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  std::string bytes;
+  if (!files::readAll(path, bytes)) {
     setError(error, std::string("cannot open: ") + std::strerror(errno));
     return false;
   }
+  return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
+}
+
+bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error) {
+  if (size > size_t(std::numeric_limits<int>::max())) {
+    setError(error, "not a readable PNG: the file is too large");
+    return false;
+  }
+  if (std::string why = checkPngLayout(bytes, size); !why.empty()) {
+    setError(error, "not a readable PNG: " + why);
+    return false;
+  }
   int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load_from_file(f, &w, &h, &n, 4);
-  std::fclose(f);
+  stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
   if (!data) {
     const char* why = stbi_failure_reason();
     setError(error, std::string("not a readable PNG: ") + (why ? why : "unknown"));

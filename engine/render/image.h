@@ -20,6 +20,11 @@ struct Image {
 // PNG on disk (rows top-down in the file, flipped on the way in and out).
 // readPng: false and `error` set on a missing or broken file.
 bool readPng(const std::string& path, Image& out, std::string* error = nullptr);
+// The decoder behind readPng, on bytes already read. Pictures wider or taller than
+// kMaxPngSide, or of more than kMaxPngPixels, are refused before any pixel is made.
+constexpr int kMaxPngSide = 8192;
+constexpr long long kMaxPngPixels = 16ll * 1024 * 1024;
+bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error = nullptr);
 // Written whole or not at all (temporary file, then rename).
 bool writePng(const std::string& path, const Image& img, std::string* error = nullptr);
 // A checkerboard used wherever a picture is missing, so the hole is visible.

@@ -85,6 +85,11 @@ TEST(Script, EachBadLineKindNamesItsLine) {
       {"{\"at\": 1, \"camera\": {\"name\": \"F\"}}", "array"},
       {"{\"at\": 1, \"camera\": [{\"front\": true}]}", "name"},
       {"{\"at\": 1, \"screenshot\": \"\"}", "screenshot"},
+      // numbers beyond their type are refused, not wrapped round or made infinite
+      {"{\"at\": 18446744073709551615, \"dump\": \"x\"}", "\"at\""},
+      {"{\"at\": 1, \"touch\": {\"id\": 4294967296, \"phase\": \"began\", \"x\": 1, \"y\": 1}}", "id"},
+      {"{\"at\": 1, \"touch\": {\"phase\": \"began\", \"x\": 1e300, \"y\": 1}}", "\"x\" in touch is too large"},
+      {"{\"at\": 1, \"touch\": {\"phase\": \"began\", \"object\": \"H\", \"dy\": -1e39}}", "\"dy\" in touch is too large"},
   };
   for (auto& c : cases) {
     Script s;

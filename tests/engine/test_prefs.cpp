@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -95,6 +96,22 @@ TEST_F(PrefsTest, MissingOrMistypedKeyReadsAsTheDefault) {
   p.setFloat("f", INFINITY);
   EXPECT_EQ(p.getFloat("f"), 2.5f);
   EXPECT_EQ(Log::countPrefix("Prefs: 'f' cannot hold"), 2);
+}
+
+TEST_F(PrefsTest, NumbersBeyondTheTypeReadAsTheDefault) {
+  Prefs p;
+  std::string why;
+  ASSERT_TRUE(p.loadText("{\"big\": 18446744073709551615, \"over\": 2147483648, \"under\": -2147483649,"
+                         " \"max\": 2147483647, \"far\": 1e300, \"edge\": 3.4028234663852886e38}",
+                         why))
+      << why;
+  EXPECT_EQ(p.getInt("big", 7), 7);  // not -1
+  EXPECT_EQ(p.getInt("over", 7), 7);
+  EXPECT_EQ(p.getInt("under", 7), 7);
+  EXPECT_EQ(p.getInt("max", 7), 2147483647);
+  EXPECT_EQ(p.getFloat("far", 1.5f), 1.5f);  // not infinity
+  EXPECT_EQ(p.getFloat("edge", 1.5f), std::numeric_limits<float>::max());
+  EXPECT_EQ(p.getFloat("big", 1.5f), 18446744073709551615.0f);
 }
 
 TEST_F(PrefsTest, DamagedFileStartsEmptyKeepsACopyAndIsReplacedOnlyBySave) {

@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "platform/png_file.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/gl_context.h"
 
@@ -326,6 +327,44 @@ TEST_F(PngFiles, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(std::filesystem::file_size(path), size);
   EXPECT_FALSE(writePng((dir / "no" / "such" / "dir.png").string(), Image(2, 2), &err));
   EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
+}
+
+// A few bytes must not make the decoder reserve a huge buffer: a chunk longer than the
+// file, a header promising more pixels than the compressed data can hold, a picture past
+// the size limit.
+TEST(PngDecode, SmallFilesThatPromiseHugePicturesAreRefusedUpFront) {
+  std::vector<uint8_t> good;
+  Image img(2, 2, 0x11223344u);
+  ASSERT_TRUE(encodePng(2, 2, img.rgba.data(), good));
+  auto be32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+  };
+  const size_t ihdr = 8, idat = 8 + 25;  // the header chunk is 25 bytes; stb writes IDAT next
+  ASSERT_EQ(std::string(good.begin() + idat + 4, good.begin() + idat + 8), "IDAT");
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    const char* mention;
+  } cases[] = {
+      {"pixel chunk longer than the file", idat, 0x7fff0000u, "past the end"},
+      {"4096 x 4096 from a few bytes", ihdr + 8, 4096, "too few"},
+      {"wider than the limit", ihdr + 8, 100000, "larger than a picture may be"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    be32(bad, c.at, c.value);
+    if (c.at == ihdr + 8) be32(bad, c.at + 4, c.value);  // height as well
+    Image out;
+    std::string err;
+    EXPECT_FALSE(decodePng(bad.data(), bad.size(), out, &err)) << c.what;
+    EXPECT_NE(err.find(c.mention), std::string::npos) << c.what << ": " << err;
+    EXPECT_TRUE(out.empty()) << c.what;
+  }
+  Image back;
+  std::string err;
+  ASSERT_TRUE(decodePng(good.data(), good.size(), back, &err)) << err;
+  EXPECT_EQ(back.rgba, img.rgba);
 }
 
 TEST_F(PngFiles, MissingOrBrokenPictureGivesPlaceholderAndOneLogLine) {

@@ -1,6 +1,8 @@
 // libFuzzer target for the binary serialization reader: any bytes must end in a message
 // or an error, never a crash, a hang or unbounded memory. What it reads is written
 // again, and a graph without references must read back.
+// fuzz-sources: engine/serial/nrbf_model.cpp engine/serial/nrbf_reader.cpp engine/serial/nrbf_writer.cpp
+// fuzz-max-len: 4096
 #include <cstddef>
 #include <cstdint>
 
