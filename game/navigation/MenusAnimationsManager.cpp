@@ -78,7 +78,11 @@ void MenusAnimationsManager::applyLampAlpha(float) {}
 void MenusAnimationsManager::cordsAndShowerInput() {}
 
 void MenusAnimationsManager::update() {
-  if (!B_CanSwipe) return;
+  if (!B_CanSwipe) {
+    // No input is read now, so a tracked swipe will never see its release: it ends here.
+    dropTrackedSwipe();
+    return;
+  }
   SwipeDetection();
   cordsAndShowerInput();
 }
@@ -107,7 +111,7 @@ void MenusAnimationsManager::SwipeDetection() {
     }
     if (in.pointerUp()) {
       B_StopSwipe = false;
-      OriginPos = TouchVector = Vec3(0);
+      dropTrackedSwipe();
     }
     return;
   }
@@ -190,8 +194,9 @@ void MenusAnimationsManager::GoToWorkShop(int ID) {
 }
 
 void MenusAnimationsManager::dropTrackedSwipe() {
-  // The painter waits while a swipe is tracked; a swipe dropped without its release
-  // (a grab, a button that changes the workshop) must not leave the brush blocked.
+  // The painter waits while a swipe is tracked; a swipe that ends without its own release
+  // (a grab, a button that changes the workshop, swiping turned off) must not leave the
+  // brush blocked.
   if (!isZero(OriginPos))
     if (TexturePainter* painter = Sc_GameManager ? Sc_GameManager->PainterManager.get() : nullptr)
       painter->B_CanPaint = false;

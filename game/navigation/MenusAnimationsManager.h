@@ -64,7 +64,8 @@ class MenusAnimationsManager : public Component {
   void OpenWorkShop();
   void CloseWorkShop();
   void backdropReturn();
-  // Ends the tracking of a swipe that will see no release (OriginPos, TouchVector zero).
+  // Ends a tracked swipe that will see no release of its own: the painter's B_CanPaint
+  // false, OriginPos and TouchVector zero.
   void dropTrackedSwipe();
   float backdropX() const;
   void setBackdropX(float x);
