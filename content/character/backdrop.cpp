@@ -1,0 +1,69 @@
+#include "content/art_cache.h"
+#include "content/character/builders.h"
+#include "content/face_meshes.h"
+#include "content/ui_art.h"
+
+namespace mw {
+
+namespace {
+
+// The roller blind: rolled up at rest; "use" drops it and rolls it up again.
+ControllerPtr buildBlindController() {
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->name = "storeBg";
+  ctl->addTrigger("use");
+  AnimatorLayer& l = ctl->addLayer("Base");
+  auto up = std::make_shared<AnimationClip>("Up", true);
+  up->scale("", 1, AnimationCurve::linear(0, 0.04f, 1, 0.04f));
+  auto drop = std::make_shared<AnimationClip>("Drop", false);
+  drop->scale("", 1, AnimationCurve({{0, 0.04f}, {0.45f, 1.f}, {0.75f, 1.f}, {1.2f, 0.04f}}));
+  l.addState("Up", Motion(up));
+  AnimatorState& d = l.addState("Drop", Motion(drop));
+  AnimatorTransition& back = d.addTransition("Up");
+  back.hasExitTime = true;
+  l.addAnyStateTransition("Drop").when("use");
+  return ctl;
+}
+
+}  // namespace
+
+// Four areas side by side, moved along x.
+void addBackdrop(CharacterBuild& b) {
+  World& w = b.w;
+  CharacterRig& rig = *b.rig;
+  // big enough to fill the view from the farthest view point (the pose workshop)
+  const float areaW = 9.5f, areaH = 16.5f, backZ = 4.5f;
+  GameObject* back = w.createObject("Background3D");
+  back->transform().setLocalPosition(Vec3(0, -0.4f, backZ));
+  rig.background3D = back;
+  MeshPtr areaQuad = share(buildQuad(areaW, areaH, "BackdropArea"));
+  static const char* areaNames[] = {"Area_Makeup", "Area_Grimace", "Area_Hair", "Area_Pose"};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
+    auto t = artTexture(std::string("backdrop/") + areaNames[i], [&] { return drawBackdrop(i, 360, 626); });
+    auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
+    m->setMainTexture(t);
+    meshOn(a, areaQuad, m);
+    rig.workshopDestinations.push_back(-float(i) * areaW);
+  }
+  GameObject* poseArea = back->transform().child(3)->gameObject();
+  for (int i = 0; i < kBackgroundCount; ++i) {
+    rig.backgrounds.push_back(
+        artTexture("background/" + std::to_string(i), [&] { return drawBackground(i, 432, 768); }));
+  }
+  GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f, -0.05f));
+  rig.backdropPictureMaterial = mat(ShaderKind::Unlit, Color(1), "M_3dSprite");
+  rig.backdropPictureMaterial->setMainTexture(rig.backgrounds[0]);
+  meshOn(sprite, share(buildQuad(areaW * 0.92f, areaH * 0.8f, "BackgroundPicture")), rig.backdropPictureMaterial);
+  rig.backgroundSprite = sprite;
+  GameObject* store = child(w, poseArea, "storeBg", Vec3(0, areaH * 0.5f, -0.1f));
+  auto blindTex = artTexture("blind", [] { return drawBlind(256, 460); });
+  auto blindMat = mat(ShaderKind::Unlit, Color(1), "Blind");
+  blindMat->setMainTexture(blindTex);
+  meshOn(child(w, store, "storeBgQuad", Vec3(0, -areaH * 0.5f, 0)), share(buildQuad(areaW, areaH, "Blind")), blindMat);
+  store->transform().setLocalScale(Vec3(1, 0.04f, 1));
+  store->addComponent<Animator>()->controller = buildBlindController();
+  rig.storeBg = store;
+}
+
+}  // namespace mw

@@ -1,0 +1,29 @@
+#include "content/character/builders.h"
+#include "content/face_meshes.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+
+namespace mw {
+
+void addSkull(CharacterBuild& b) {
+  World& w = b.w;
+  const CharacterDef& d = b.d;
+  CharacterRig& rig = *b.rig;
+  rig.highPoly = share(buildHeadMesh(b.head, kHighPolyCols, kHighPolyRows, d.key + "_HighPoly"));
+  rig.lowPoly = share(buildHeadMesh(b.head, kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
+  GameObject* headMesh = child(w, b.headRoot, "HeadMesh");
+  headMesh->setLayer(kLayerPaint);
+  auto* skin = headMesh->addComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh = rig.highPoly;
+  auto skinTex = Texture::fromImage(buildSkinImage(d, b.head, 512));
+  skinTex->name = d.key + "_Skin";
+  rig.paintMaterial = mat(ShaderKind::Toon, Color(1), "Paint");
+  rig.paintMaterial->setMainTexture(skinTex);
+  rig.paintMaterial->setInt("_isEraser", 0);
+  skin->materials.push_back(rig.paintMaterial);
+  headMesh->addComponent<MeshCollider>()->sharedMesh = rig.highPoly;
+  rig.headMesh = headMesh;
+}
+
+}  // namespace mw
