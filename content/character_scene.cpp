@@ -1,7 +1,6 @@
 #include "content/character_scene.h"
 
 #include "content/character/builders.h"
-#include "content/character_ui.h"
 #include "engine/core/log.h"
 #include "platform/platform.h"
 
@@ -66,7 +65,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   addTemplates(b);
   addWashSphereTemplate(b);
   addBubbleTemplate(b);
-  buildCharacterUi(w, d, *b.rig);
+  addInterface(b);
 
   for (auto& s : steps()) s(w, *b.rig);
 }

@@ -4,6 +4,7 @@
 #include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
+#include "content/persistent_objects.h"
 #include "engine/core/world.h"
 
 namespace mw {

@@ -54,6 +54,8 @@ void addWashSphereTemplate(CharacterBuild& b);
 // particle effect of the scene (sparkle texture, tinted), stopped until played, at the
 // root when `parent` is null.
 void addTemplates(CharacterBuild& b);
+// ui/interface.cpp: the interface camera and canvas with its panels (ui/panels.h).
+void addInterface(CharacterBuild& b);
 ParticleSystem* addEffect(CharacterBuild& b, const std::string& name, GameObject* parent, const Vec3& pos,
                             const Color& c);
 

@@ -1,0 +1,68 @@
+#include "content/character/ui/kit.h"
+
+#include "content/art_cache.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+
+namespace mw {
+
+std::shared_ptr<Texture> UiKit::tex(const std::string& key, const std::function<Image()>& make) {
+  return artTexture("ui/" + key, make);
+}
+
+GameObject* UiKit::elem(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* g = w.createObject(name, parent);
+  g->setLayer(kLayerUI);
+  auto* rt = g->addComponent<ui::RectTransform>();
+  rt->setAnchors(anchor, anchor);
+  rt->setSizeDelta(size);
+  rt->setAnchoredPosition(pos);
+  return g;
+}
+
+GameObject* UiKit::stretch(const std::string& name, GameObject* parent) {
+  GameObject* g = w.createObject(name, parent);
+  g->setLayer(kLayerUI);
+  g->addComponent<ui::RectTransform>()->stretchToParent();
+  return g;
+}
+
+ui::Image* UiKit::image(GameObject* g, std::shared_ptr<Texture> t, Color c) {
+  auto* im = g->addComponent<ui::Image>();
+  if (t) im->setSprite(t);
+  im->color = c;
+  return im;
+}
+
+GameObject* UiKit::iconButton(const std::string& name, GameObject* parent, Icon icon, const Color& accent, Vec2 anchor,
+                              Vec2 pos, float size) {
+  GameObject* g = elem(name, parent, anchor, pos, Vec2(size));
+  image(g, tex(std::string(iconName(icon)) + std::to_string(int(accent.r * 255)) + std::to_string(int(accent.g * 255)) +
+                   std::to_string(int(accent.b * 255)),
+               [&] { return drawIcon(icon, 192, accent); }));
+  g->addComponent<ui::Button>();
+  return g;
+}
+
+GameObject* UiKit::table(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const Color& fill) {
+  GameObject* g = elem(name, parent, Vec2(0.5f, 0), pos, size);
+  auto t = tex("panel" + std::to_string(int(fill.r * 255)) + std::to_string(int(fill.g * 255)),
+               [&] { return drawPanel(256, 128, fill, Color(1, 1, 1, 1)); });
+  auto* im = g->addComponent<ui::Image>();
+  im->setSprite(ui::Sprite::create(t, {}, Vec4(40, 40, 40, 40)));
+  im->type = ui::ImageType::Sliced;
+  return g;
+}
+
+ui::Text* UiKit::text(GameObject* g, const std::string& s, int size, Color c) {
+  auto* t = g->addComponent<ui::Text>();
+  t->setText(s);
+  t->fontSize = size;
+  t->alignment = ui::TextAnchor::MiddleCenter;
+  t->color = c;
+  return t;
+}
+
+}  // namespace mw

@@ -1,0 +1,33 @@
+#include "content/character/ui/panels.h"
+
+namespace mw {
+
+void addMakeupTools(UiKit& u, GameObject* root) {
+  GameObject* makeup = u.stretch("MakeupPanel", root);
+  u.iconButton("Makeup_Lamp", makeup, Icon::Lamp, rgb(250, 200, 60), Vec2(1, 1), Vec2(-115, -310), 170);
+  u.iconButton("Makeup_EraseAll", makeup, Icon::EraseAll, u.accent.pink, Vec2(0, 1), Vec2(115, -310), 170);
+  u.iconButton("Makeup_Erase", makeup, Icon::Sponge, u.accent.pink, Vec2(0, 0.5f), Vec2(100, 170), 165);
+  GameObject* brush = u.iconButton("Makeup_Brush", makeup, Icon::Brush, u.accent.pink, Vec2(1, 0.5f), Vec2(-100, 170), 165);
+  // the three brush sizes fan out below the brush when it is opened
+  GameObject* sizes = u.elem("BrushSizes", brush, Vec2(0.5f, 0.5f), Vec2(0, -250), Vec2(140, 400));
+  u.iconButton("BrushSmall", sizes, Icon::BrushSmall, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, 130), 125);
+  u.iconButton("BrushMid", sizes, Icon::BrushMid, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, 0), 125);
+  u.iconButton("BrushBig", sizes, Icon::BrushBig, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, -130), 125);
+  sizes->setActive(false);
+  GameObject* potTable = u.table("Makeup_Table", makeup, Vec2(0, 175), Vec2(1040, 330), rgb(255, 205, 225));
+  struct Pot { const char* name; Color c; };
+  const Pot pots[] = {{"Orange", rgb(250, 140, 40)}, {"Brown", rgb(140, 85, 45)},  {"Purple", rgb(150, 80, 210)},
+                      {"Pink", rgb(250, 120, 180)},  {"Red", rgb(230, 50, 50)},    {"Green", rgb(70, 190, 80)},
+                      {"Blue", rgb(60, 120, 235)},   {"Black", rgb(35, 35, 45)},   {"White", rgb(250, 250, 250)},
+                      {"Yellow", rgb(250, 220, 50)}, {"Cyan", rgb(60, 215, 230)}};
+  for (int i = 0; i < 11; ++i) {
+    int row = i < 6 ? 0 : 1, col = row == 0 ? i : i - 6;
+    float x = row == 0 ? -425 + 170 * float(col) : -340 + 170 * float(col);
+    GameObject* pot = u.elem(std::string("Pot_") + pots[i].name, potTable, Vec2(0.5f, 0.5f),
+                             Vec2(x, row == 0 ? 72 : -78), Vec2(150));
+    u.image(pot, u.tex(std::string("pot") + pots[i].name, [&] { return drawPaintPot(160, pots[i].c); }));
+    pot->addComponent<ui::Button>();
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,27 @@
+// The interface of a character scene, laid out for a portrait phone (1080 x 1920
+// reference), panel by panel in the order addInterface makes them. Each workshop's tools
+// have their own builder; a new tool goes into its workshop's builder, a new panel gets
+// a builder here.
+#pragma once
+
+#include "content/character/ui/kit.h"
+
+namespace mw {
+
+// navigation.cpp: "MainMenuPanel": change character, the workshop markers, the arrows.
+void addNavigationPanel(UiKit& u, GameObject* root);
+// makeup_tools.cpp, grimace_tools.cpp, hair_tools.cpp, pose_tools.cpp: "MakeupPanel",
+// "GrimacePanel", "HairPanel", "NewPosePanel" with their tools (only the makeup tools
+// show at start), and after the pose tools the front camera's feed.
+void addMakeupTools(UiKit& u, GameObject* root);
+void addGrimaceTools(UiKit& u, GameObject* root);
+void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig);
+void addPoseTools(UiKit& u, GameObject* root);
+// photo_editor.cpp: "BackgroundPanel", "SavePanel" and the photo editor.
+void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
+// prompts.cpp: "RateUsPanel" and "AutorizationPanel".
+void addPrompts(UiKit& u, GameObject* root);
+// loading_overlay.cpp: "LoadingOverlay" with its bar.
+void addLoadingOverlay(UiKit& u, GameObject* root);
+
+}  // namespace mw
