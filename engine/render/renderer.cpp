@@ -24,6 +24,7 @@ namespace mw {
 namespace {
 
 constexpr int kFallbackW = 1080, kFallbackH = 1920;
+constexpr GLuint64 kFrameWaitNs = 2'000'000'000;  // a stuck GPU delays a frame, never hangs it
 
 struct Vertex {
   float pos[3];
@@ -264,12 +265,33 @@ struct Renderer::Impl {
   // Set by renderFrame for the camera being drawn: a later camera into the same target
   // clears nothing and so draws over this camera's depth. Other paths keep every clear.
   bool laterCameraKeepsDepth = true;
+  // The fence after the last frame's commands. A window's buffer swap holds the CPU back
+  // once the GPU falls a frame or two behind; an offscreen surface's swap does nothing, so
+  // without this wait a headless run queues frame after frame, and the driver keeps every
+  // queued frame's buffer and texture uploads alive (memory then grows without bound).
+  GLsync frameFence = nullptr;
+
+  // Waits until the GPU has finished the previous frame (so at most one is in flight).
+  void waitForLastFrame() {
+    if (!frameFence) return;
+    glClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    glDeleteSync(frameFence);
+    frameFence = nullptr;
+  }
+  // Marks the end of this frame's commands and hands them to the GPU.
+  void endFrame() {
+    if (frameFence) glDeleteSync(frameFence);
+    frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+  }
 
   // Gathered once per renderFrame (or per on-demand render).
   std::vector<Drawable*> drawables;
   std::vector<ParticleSystem*> emitters;
 
   void release() {
+    if (frameFence) glDeleteSync(frameFence);
+    frameFence = nullptr;
     for (auto& [k, g] : meshes) {
       glDeleteVertexArrays(1, &g.vao);
       glDeleteBuffers(1, &g.vbo);
@@ -488,6 +510,7 @@ void Renderer::renderFrame() {
   drawCalls_ = triangles_ = 0;
   if (!gl_) return;
   Impl& I = *impl_;
+  I.waitForLastFrame();
   I.purge();
   I.gather(world_);
   std::vector<Camera*> cams;
@@ -519,6 +542,7 @@ void Renderer::renderFrame() {
   }
   I.laterCameraKeepsDepth = true;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  I.endFrame();
   gl::checkError("renderFrame");
 }
 
