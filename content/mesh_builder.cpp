@@ -1,5 +1,7 @@
 #include "content/mesh_builder.h"
 
+#include <cmath>
+
 namespace mw {
 
 uint32_t MeshBuilder::grid(int cols, int rows, const std::function<Vec3(float, float)>& f,
@@ -76,6 +78,45 @@ uint32_t MeshBuilder::capsule(const Vec3& a, const Vec3& b, float ra, float rb, 
 Mesh MeshBuilder::finish(bool computeNormals) {
   if (computeNormals) m_.recalculateNormals();
   return std::move(m_);
+}
+
+float smooth01(float x) {
+  x = clampf(x, 0.f, 1.f);
+  return x * x * (3 - 2 * x);
+}
+
+Color shade(const Color& c, float k) { return Color(glm::clamp(Vec3(c) * k, 0.f, 1.f), c.a); }
+
+void mirrorX(Mesh& m) {
+  for (auto& p : m.positions) p.x = -p.x;
+  for (auto& n : m.normals) n.x = -n.x;
+  for (auto& b : m.blendShapes) {
+    for (auto& p : b.dPos) p.x = -p.x;
+    for (auto& n : b.dNormal) n.x = -n.x;
+  }
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+}
+
+void append(Mesh& dst, const Mesh& src) {
+  uint32_t base = uint32_t(dst.positions.size());
+  dst.positions.insert(dst.positions.end(), src.positions.begin(), src.positions.end());
+  dst.normals.insert(dst.normals.end(), src.normals.begin(), src.normals.end());
+  dst.uvs.insert(dst.uvs.end(), src.uvs.begin(), src.uvs.end());
+  dst.colors.insert(dst.colors.end(), src.colors.begin(), src.colors.end());
+  for (uint32_t i : src.indices) dst.indices.push_back(base + i);
+}
+
+Mesh buildSphere(float radius, int cols, int rows, const std::string& name) {
+  MeshBuilder b(name);
+  b.ellipsoid(Vec3(0), Vec3(radius), cols, rows);
+  return b.finish();
+}
+
+Mesh buildQuad(float w, float h, const std::string& name) {
+  MeshBuilder b(name);
+  b.grid(1, 1, [&](float u, float v) { return Vec3((u - 0.5f) * w, (v - 0.5f) * h, 0); }, Color(1), true);
+  Mesh m = b.finish();
+  return m;
 }
 
 }  // namespace mw

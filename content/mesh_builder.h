@@ -3,6 +3,7 @@
 // cross(b - a, c - a) points outward, the same rule Mesh::recalculateNormals uses.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/render/mesh.h"
 
@@ -35,5 +36,18 @@ class MeshBuilder {
 
 // Orthonormal frame whose z is `dir`.
 void frameFromDir(const Vec3& dir, Vec3& x, Vec3& y);
+
+constexpr float kPi = 3.14159265f;
+// 0 below 0, 1 above 1, a smooth step between.
+float smooth01(float x);
+// A colour scaled by k (clamped), alpha kept.
+Color shade(const Color& c, float k);
+// Mirrors a mesh (and its blend shapes) across x = 0, keeping its faces outward.
+void mirrorX(Mesh& m);
+// Appends src's vertices and triangles to dst (blend shapes are not carried).
+void append(Mesh& dst, const Mesh& src);
+
+Mesh buildSphere(float radius, int cols, int rows, const std::string& name);
+Mesh buildQuad(float w, float h, const std::string& name);  // facing -z, UV 0..1
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/meshes/body.h"
+#include "content/meshes/face_parameters.h"
 
 namespace mw {
 

@@ -1,6 +1,6 @@
 #include "content/character/builders.h"
 #include "content/ear_flap.h"
-#include "content/face_meshes.h"
+#include "content/meshes/ears.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace mw {

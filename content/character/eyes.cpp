@@ -2,7 +2,7 @@
 
 #include "content/character/builders.h"
 #include "content/eye_look_at.h"
-#include "content/face_meshes.h"
+#include "content/meshes/eyes.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace mw {

@@ -1,5 +1,7 @@
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/mesh_builder.h"
+#include "content/meshes/brows.h"
+#include "content/meshes/mouth.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 

@@ -2,7 +2,8 @@
 
 #include "content/art_cache.h"
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/mesh_builder.h"
+#include "content/meshes/hair.h"
 #include "content/ui_art.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"

@@ -1,5 +1,5 @@
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/mesh_builder.h"
 
 namespace mw {
 

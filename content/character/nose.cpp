@@ -1,5 +1,5 @@
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/meshes/nose.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace mw {

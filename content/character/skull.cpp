@@ -1,5 +1,5 @@
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/meshes/skull.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"

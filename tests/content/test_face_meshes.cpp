@@ -9,7 +9,10 @@
 
 #include "content/character_def.h"
 #include "content/ear_flap.h"
-#include "content/face_meshes.h"
+#include "content/meshes/brows.h"
+#include "content/meshes/face_parameters.h"
+#include "content/meshes/hair.h"
+#include "content/meshes/mouth.h"
 #include "content/head_shape.h"
 
 using namespace mw;

@@ -1,0 +1,50 @@
+#include "content/meshes/body.h"
+
+#include "content/mesh_builder.h"
+
+namespace mw {
+
+Mesh buildTorso(const CharacterDef& d) {
+  MeshBuilder b("Torso");
+  float w = d.bodyWidth;
+  b.capsule(Vec3(0, 0.3f, 0), Vec3(0, -0.3f, 0.02f), 0.26f, 0.3f, 16, d.skin);  // neck
+  // shirt: a rounded trunk, wider at the shoulders
+  b.grid(28, 16,
+         [&](float u, float v) {
+           float az = u * 2 * kPi;
+           float y = -0.25f - 1.75f * (1 - v);
+           float widen = glm::mix(0.85f, 1.0f, smooth01((y + 0.6f) / -0.4f));
+           float rx = w * widen * (v > 0.92f ? std::sqrt(std::max(0.f, (1 - v) / 0.08f)) * 0.9f + 0.1f : 1.f);
+           float rz = 0.5f * (v > 0.92f ? std::sqrt(std::max(0.f, (1 - v) / 0.08f)) * 0.9f + 0.1f : 1.f);
+           return Vec3(std::sin(az) * rx, y, std::cos(az) * rz + 0.05f);
+         },
+         d.shirt, true);
+  b.ellipsoid(Vec3(0, -2.05f, 0.05f), Vec3(w * 0.86f, 0.35f, 0.5f), 24, 10, d.trousers);
+  return b.finish();
+}
+
+Mesh buildUpperArm(const CharacterDef& d) {
+  MeshBuilder b("UpperArm");
+  b.capsule(Vec3(0), Vec3(0, -0.68f, 0), 0.19f, 0.16f, 10, d.shirt);
+  return b.finish();
+}
+
+Mesh buildForearm(const CharacterDef& d) {
+  MeshBuilder b("Forearm");
+  b.capsule(Vec3(0), Vec3(0, -0.58f, 0), 0.14f, 0.12f, 10, d.skin);
+  b.ellipsoid(Vec3(0, -0.75f, 0), Vec3(0.17f, 0.2f, 0.14f), 10, 8, d.skin);
+  return b.finish();
+}
+
+const std::vector<BodyPose>& bodyPoses() {
+  static const std::vector<BodyPose> poses = {
+      {"Idle", {0, 0, 10}, {0, 0, 6}, {0, 0, -10}, {0, 0, -6}, {0, 0, 0}, {0, 0, 0}},
+      {"Wave", {0, 0, 140}, {0, 0, 30}, {0, 0, -12}, {0, 0, -6}, {0.08f, 0, 0}, {0, 0, -7}},
+      {"Cheer", {0, 0, 155}, {0, 0, -15}, {0, 0, -155}, {0, 0, 15}, {0, 0.12f, 0}, {-6, 0, 0}},
+      {"HandsOnHips", {0, 0, 42}, {0, 0, -100}, {0, 0, -42}, {0, 0, 100}, {0, -0.04f, 0}, {0, 0, 6}},
+      {"Think", {0, 0, 12}, {0, 0, 6}, {62, 0, -8}, {95, 0, 0}, {-0.05f, 0, 0}, {8, 10, 0}},
+  };
+  return poses;
+}
+
+}  // namespace mw
