@@ -1,7 +1,7 @@
 // libFuzzer target for the sound bank reader: any text must end in a bank whose events
 // hold finite samples and give finite, bounded gains and pitch for any parameter values,
 // with every event left out named in one error line, never a crash, a hang or unbounded
-// memory. A low sample rate keeps each synthesis short.
+// memory. The lowest sample rate keeps each synthesis short.
 // fuzz-sources: engine/audio/sound_bank.cpp engine/audio/synth.cpp
 // fuzz-max-len: 8192
 #include <cmath>
@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  constexpr int kRate = 2000;
+  constexpr int kRate = 8000;  // the lowest rate the synthesiser takes
   mw::SoundBank bank;
   std::vector<std::string> errors;
   bool ok = bank.loadText(text, "fuzz.json", kRate, errors);

@@ -72,6 +72,11 @@ bool number(const json& e, const char* key, float def, float& out, std::string& 
   return true;
 }
 
+std::string budgetSpent() {
+  return "the bank's sounds would last more than " + std::to_string(int(SoundBank::kMaxSeconds)) +
+         " s in all";
+}
+
 bool parseCurve(const json& j, SoundCurve& c, std::string& error) {
   if (!j.is_array() || j.empty()) {
     error = "a curve is not a non-empty list of [x, y] points";
@@ -99,7 +104,7 @@ bool parseCurve(const json& j, SoundCurve& c, std::string& error) {
 }  // namespace
 
 bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, SoundEventDef& ev,
-                           std::string& error) {
+                           std::string& error, double* secondsLeft) {
   ev = SoundEventDef{};
   ev.name = name;
   if (!e.is_object()) {
@@ -134,8 +139,13 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
     SoundLayer layer;
     layer.recipe = l["recipe"].get<std::string>();
     if (!number(l, "gain", 1, layer.gain, error)) return false;
+    if (secondsLeft && *secondsLeft <= 0) return error = budgetSpent(), false;
     if (!Synth::render(layer.recipe, l.value("args", json::object()), rate, layer.samples, error))
       return false;
+    if (secondsLeft) {
+      *secondsLeft -= double(layer.samples.size()) / rate;
+      if (*secondsLeft < 0) return error = budgetSpent(), false;
+    }
     ev.layers.push_back(std::move(layer));
   }
 
@@ -217,11 +227,13 @@ bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& 
     return false;
   }
   bool ok = true;
+  // What the layers made so far have left, kept or not: the work of a load is bounded too.
+  double left = kMaxSeconds;
   const json& evs = doc["events"];
   for (auto it = evs.begin(); it != evs.end(); ++it) {
     auto ev = std::make_shared<SoundEventDef>();
     std::string err;
-    if (parseEvent(it.key(), it.value(), sampleRate, *ev, err)) {
+    if (parseEvent(it.key(), it.value(), sampleRate, *ev, err, &left)) {
       events_[it.key()] = std::move(ev);
     } else {
       broken_[it.key()] = err;

@@ -56,6 +56,11 @@ struct SoundEventDef {
 
 class SoundBank {
  public:
+  // All the layers a load makes together last at most this long (the game's bank: under
+  // a minute); an event that would go past it is left out, so a bad bank can neither fill
+  // the memory with sound nor hold up the start for long making it.
+  static constexpr double kMaxSeconds = 240;
+
   // Replaces the bank. Every bad event is left out and gets one line in `errors` naming
   // it; a bad document as a whole gives one line and an empty bank. False if anything
   // was wrong.
@@ -72,9 +77,11 @@ class SoundBank {
   int sampleRate() const { return rate_; }
   bool loaded() const { return loaded_; }
 
-  // Parses one event entry; false with the reason when it is malformed.
+  // Parses one event entry; false with the reason when it is malformed. With
+  // `secondsLeft`, its layers take their length from it, and it fails as soon as they
+  // would need more than is left (no layer is made once it is spent).
   static bool parseEvent(const std::string& name, const nlohmann::json& e, int sampleRate,
-                         SoundEventDef& out, std::string& error);
+                         SoundEventDef& out, std::string& error, double* secondsLeft = nullptr);
 
  private:
   std::map<std::string, std::shared_ptr<const SoundEventDef>> events_;

@@ -32,12 +32,15 @@ double num(const json& a, const char* key, double def, double lo, double hi) {
   return d;
 }
 
+// Reads a list of numbers of at most `most` entries (each one costs a pass over the buffer).
 std::vector<double> list(const json& a, const char* key, std::vector<double> def, double lo,
-                         double hi) {
+                         double hi, size_t most) {
   if (!a.contains(key)) return def;
   const json& v = a[key];
   if (!v.is_array() || v.empty())
     throw BadArg(std::string("argument '") + key + "' is not a non-empty list of numbers");
+  if (v.size() > most)
+    throw BadArg(std::string("argument '") + key + "' holds more than " + std::to_string(most) + " numbers");
   std::vector<double> out;
   for (const json& e : v) {
     if (!e.is_number()) throw BadArg(std::string("argument '") + key + "' holds a non-number");
@@ -196,7 +199,7 @@ void ratchet(const json& a, int rate, std::vector<float>& out) {
 }
 
 void chime(const json& a, int rate, std::vector<float>& out) {
-  auto notes = list(a, "notes", {880, 1320, 1760}, 20, 16000);
+  auto notes = list(a, "notes", {880, 1320, 1760}, 20, 16000, 16);
   double spacing = num(a, "spacing", 0.07, 0, 2), decay = num(a, "decay", 4, 0.1, 100);
   double dur = num(a, "dur", 0.9, 0.05, kMaxSeconds);
   out.assign(samplesFor(dur, rate), 0);
@@ -312,7 +315,7 @@ void pad(const json& a, int rate, std::vector<float>& out) {
   double dur = num(a, "dur", 4, 0.5, kMaxSeconds);
   double root = num(a, "root", 220, 20, 4000), bright = num(a, "bright", 0.3, 0, 0.95);
   double shimmer = num(a, "shimmer", 0.25, 0, 1), air = num(a, "air", 0, 0, 1);
-  auto chord = list(a, "chord", {0, 4, 7}, -48, 48);
+  auto chord = list(a, "chord", {0, 4, 7}, -48, 48, 8);
   out.assign(samplesFor(dur, rate), 0);
   std::vector<double> note(out.size()), lfo(out.size());
   for (size_t n = 0; n < chord.size(); ++n) {
@@ -359,8 +362,8 @@ void wobble(const json& a, int rate, std::vector<float>& out) {
 
 void music(const json& a, int rate, std::vector<float>& out) {
   double tempo = num(a, "tempo", 104, 30, 240);
-  auto melody = list(a, "melody", {72, 76, 79, 76, 74, 77, 81, 77}, 0, 120);
-  auto bass = list(a, "bass", {48, 53}, 0, 120);
+  auto melody = list(a, "melody", {72, 76, 79, 76, 74, 77, 81, 77}, 0, 120, 256);
+  auto bass = list(a, "bass", {48, 53}, 0, 120, 64);
   double tick = num(a, "tick", 0.15, 0, 1);
   double step = 30.0 / tempo;  // an eighth note
   double dur = step * melody.size();

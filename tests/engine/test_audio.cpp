@@ -203,6 +203,9 @@ TEST(AudioBank, MalformedEntriesNameTheirFault) {
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "min": 2, "max": 1}}})", "'max'"},
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "gain": [[1, 1], [0, 0]]}}})", "increasing"},
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "layers": {"3": [[0, 1]]}}}})", "no layer '3'"},
+      // each number of these lists costs a pass over the whole sound
+      {R"({"recipe": "chime", "args": {"notes": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}})", "more than 16"},
+      {R"({"recipe": "pad", "args": {"chord": [0,0,0,0,0,0,0,0,0]}})", "more than 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -211,6 +214,27 @@ TEST(AudioBank, MalformedEntriesNameTheirFault) {
     EXPECT_FALSE(SoundBank::parseEvent("e", Json::parse(c.entry), 44100, ev, err));
     EXPECT_NE(err.find(c.fault), std::string::npos) << err;
   }
+}
+
+// A few lines of JSON must not ask for gigabytes of sound nor minutes of making it: once
+// the layers made reach the bank's length in all, the events left are left out, each
+// with the reason, and no more sound is made.
+TEST(AudioBank, EventsPastTheBanksLengthInAllAreLeftOut) {
+  std::string layers = R"({"recipe": "hum", "args": {"dur": 20}})";
+  for (int i = 1; i < SoundEventDef::kMaxLayers; ++i) layers += R"(, {"recipe": "hum", "args": {"dur": 20}})";
+  const std::string event = R"({"loop": true, "layers": [)" + layers + "]}";
+  const int fit = int(SoundBank::kMaxSeconds / (20 * SoundEventDef::kMaxLayers));
+  std::string text = "{\"events\": {";
+  for (int i = 0; i <= fit; ++i) text += "\"e" + std::to_string(i) + "\": " + event + ", ";
+  text += "\"short\": {\"recipe\": \"click\"}}}";
+  SoundBank bank;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(bank.loadText(text, "big.json", 8000, errors));
+  EXPECT_EQ(bank.names().size(), size_t(fit));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("'e" + std::to_string(fit) + "'"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("'short'"), std::string::npos) << errors[1];
+  for (const std::string& e : errors) EXPECT_NE(e.find("240 s in all"), std::string::npos) << e;
 }
 
 TEST(AudioBank, CurvesAndBlendShapeGainPitchAndLayers) {
