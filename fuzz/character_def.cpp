@@ -3,6 +3,7 @@
 // that names the source, never a crash, a hang or unbounded memory.
 // fuzz-sources: content/character_def.cpp engine/core/mathutil.cpp
 // fuzz-max-len: 16384
+// fuzz-dict: json.dict
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

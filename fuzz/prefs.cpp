@@ -4,6 +4,7 @@
 // the reason it is damaged, never a crash, a hang or unbounded memory.
 // fuzz-sources: engine/core/prefs.cpp engine/core/log.cpp platform/files.cpp
 // fuzz-max-len: 8192
+// fuzz-dict: json.dict
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

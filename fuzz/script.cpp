@@ -3,6 +3,7 @@
 // hang or unbounded memory.
 // fuzz-sources: app/script.cpp engine/core/input.cpp platform/platform.cpp
 // fuzz-max-len: 8192
+// fuzz-dict: json.dict
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 // memory. The lowest sample rate keeps each synthesis short.
 // fuzz-sources: engine/audio/sound_bank.cpp engine/audio/synth.cpp
 // fuzz-max-len: 8192
+// fuzz-dict: json.dict
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 # A target is fuzz/<name>.cpp; its header names what it is built from and its longest input:
 #   // fuzz-sources: path/a.cpp path/b.cpp
 #   // fuzz-max-len: 8192
+#   // fuzz-dict: json.dict          (optional: a libFuzzer dictionary in fuzz/)
 # and its seeds are fuzz/corpus/<name>/. Each run starts from a fresh copy of the seeds in
 # build/fuzz/corpus/<name>/ (fuzz/corpus is never written). On a crash, a hang or a huge
 # allocation the input is kept as build/fuzz/artifacts/<name>/<kind>-<hash> and the run
