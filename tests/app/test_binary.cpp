@@ -9,20 +9,13 @@
 
 #include "engine/render/image.h"
 #include "platform/files.h"
+#include "tests/support/temp_dir.h"
 
 using namespace mw;
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
-
-struct TempDir {
-  std::string path = files::makeTempFolder("mw-binary-test");
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 struct Result {
   int status = -1;
@@ -67,7 +60,7 @@ Json readJson(const std::string& path) {
 }  // namespace
 
 TEST(Binary, HeadlessRunWritesADumpOfTheContractShape) {
-  TempDir dir;
+  TempDir dir("mw-binary-test");
   std::string out = dir.path + "/out.json";
   Result r = run({"--headless", "--frames", "10", "--dump", out, "--data-dir", dir.path + "/data"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -87,7 +80,7 @@ TEST(Binary, HeadlessRunWritesADumpOfTheContractShape) {
 }
 
 TEST(Binary, BadFlagsAndBadScriptsExitTwoBeforeRunning) {
-  TempDir dir;
+  TempDir dir("mw-binary-test");
   for (auto args : {std::vector<std::string>{"--frames", "x"}, {"--bogus"}, {"--screen", "12"}}) {
     Result r = run(args, dir);
     EXPECT_EQ(r.status, 2) << args[0];
@@ -103,7 +96,7 @@ TEST(Binary, BadFlagsAndBadScriptsExitTwoBeforeRunning) {
 }
 
 TEST(Binary, ScreenshotIsAPngOfTheScreenSize) {
-  TempDir dir;
+  TempDir dir("mw-binary-test");
   std::string script = dir.path + "/in.jsonl";
   std::string shot = dir.path + "/shots/first.png";
   ASSERT_TRUE(files::writeWhole(script, "{\"at\": 2, \"screenshot\": \"" + shot + "\"}\n"));

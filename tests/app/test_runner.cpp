@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "platform/files.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/temp_dir.h"
 
 using namespace mw;
 namespace fs = std::filesystem;
@@ -68,14 +69,6 @@ void registerProbeScene() {
   (void)once;
 }
 
-struct TempDir {
-  std::string path = files::makeTempFolder("mw-runner-test");
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 Json readJson(const std::string& path) {
   std::string text;
   EXPECT_TRUE(files::readAll(path, text)) << path;
@@ -117,7 +110,7 @@ RunResult runScript(const std::string& text, TempDir& dir, HeadlessPlatform& hp)
 }  // namespace
 
 TEST(Runner, ScriptedTouchesGetTheirPhasesAndObjectsAreAimedAt) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   RunResult r = runScript(
       "{\"at\": 0, \"touch\": {\"id\": 0, \"phase\": \"began\", \"x\": 100, \"y\": 200}}\n"
@@ -141,7 +134,7 @@ TEST(Runner, ScriptedTouchesGetTheirPhasesAndObjectsAreAimedAt) {
 }
 
 TEST(Runner, SetAndInvokeGoThroughTheDescribedFieldsAndOperations) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   RunResult r = runScript(
       "{\"at\": 0, \"set\": {\"object\": \"Probe\", \"field\": \"Probe.speed\", \"value\": [1.5, -2]}}\n"
@@ -169,7 +162,7 @@ TEST(Runner, SetAndInvokeGoThroughTheDescribedFieldsAndOperations) {
 }
 
 TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessOptions ho;
   ho.galleryFolder = dir.path + "/gallery";
   ho.dataFolder = dir.path + "/data";
@@ -214,7 +207,7 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
 }
 
 TEST(Runner, DumpHasTheContractKeys) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   setDumpProvider("sounds", [] { return Json::array({{{"emitter", "E"}}}); });
   RunResult r = runScript("{\"at\": 1, \"dump\": \"one\"}\n", dir, hp);
@@ -243,7 +236,7 @@ TEST(Runner, DumpHasTheContractKeys) {
 }
 
 TEST(Runner, AFailedDumpLeavesNoPartFileAndFailsTheRun) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   registerProbeScene();
   Options o;
@@ -260,7 +253,7 @@ TEST(Runner, AFailedDumpLeavesNoPartFileAndFailsTheRun) {
 }
 
 TEST(Runner, UnknownStartSceneFallsBackToEmpty) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   Options o;
   o.headless = true;
@@ -276,7 +269,7 @@ TEST(Runner, UnknownStartSceneFallsBackToEmpty) {
 }
 
 TEST(Runner, ClickIsATapAtTheControlUnlessTheInterfaceTakesIt) {
-  TempDir dir;
+  TempDir dir("mw-runner-test");
   HeadlessPlatform hp;
   RunResult r = runScript("{\"at\": 1, \"click\": \"Target\"}\n{\"at\": 3, \"click\": \"Nobody\"}\n", dir, hp);
   std::vector<std::string> seen = (*component(r.dump, "Probe", "Probe"))["fields"]["seen"];

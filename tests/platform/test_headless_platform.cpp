@@ -9,19 +9,10 @@
 #include "platform/files.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/language.h"
+#include "tests/support/temp_dir.h"
 
 using namespace mw;
 namespace fs = std::filesystem;
-
-namespace {
-struct TempDir {
-  std::string path = files::makeTempFolder("mw-platform-test");
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-}  // namespace
 
 TEST(HeadlessPlatform, RequestsWaitForAnAnswerThatArrivesAtTheNextPoll) {
   HeadlessPlatform p;
@@ -57,7 +48,7 @@ TEST(HeadlessPlatform, RequestsWaitForAnAnswerThatArrivesAtTheNextPoll) {
 }
 
 TEST(HeadlessPlatform, GallerySavesArePngFilesAndUnsafeNamesAreRefused) {
-  TempDir dir;
+  TempDir dir("mw-platform-test");
   HeadlessOptions o;
   o.galleryFolder = dir.path;
   HeadlessPlatform p(o);
@@ -86,7 +77,7 @@ TEST(HeadlessPlatform, GallerySavesArePngFilesAndUnsafeNamesAreRefused) {
 }
 
 TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
-  TempDir dir;
+  TempDir dir("mw-platform-test");
   HeadlessOptions o;
   o.dataFolder = dir.path;
   o.language = "fr";
@@ -157,7 +148,7 @@ TEST(HeadlessPlatform, AudioNeverOpensAndSaysSoOnce) {
 }
 
 TEST(PlatformFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
-  TempDir dir;
+  TempDir dir("mw-platform-test");
   std::string f = dir.path + "/settings.json";
   ASSERT_TRUE(files::writeWhole(f, std::string("old")));
   std::string err;
@@ -174,7 +165,7 @@ TEST(PlatformFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
 
 // Every caller words its own message from the failed step and file, so those must be right.
 TEST(PlatformFiles, AFailureNamesItsStepAndFileAndFoldersAreMadeOnlyWhenAsked) {
-  TempDir dir;
+  TempDir dir("mw-platform-test");
   const std::string deep = dir.path + "/a/b/c.bin";
   files::WriteFailure why;
   EXPECT_FALSE(files::writeWholeOrFail(deep, "x", 1, false, &why));

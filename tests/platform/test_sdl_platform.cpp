@@ -21,8 +21,15 @@ SdlPlatform& platform() {
     o.audio = false;
     o.width = 100;
     o.height = 200;
-    static std::string data = files::makeTempFolder("mw-sdl-test");
-    o.dataFolder = data;
+    // Removed at exit: the platform outlives every test.
+    static struct Data {
+      std::string path = files::makeTempFolder("mw-sdl-test");
+      ~Data() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+      }
+    } data;
+    o.dataFolder = data.path;
     return new SdlPlatform(o);  // lives to the end of the process, as the game's does
   }();
   return *p;
@@ -135,6 +142,4 @@ TEST(SdlPlatform, PermissionsWithoutAWayToAskAreDeniedAndDeliveredLater) {
   EXPECT_FALSE(p.hasPermission("android.permission.CAMERA"));
   // Nobody answered, so nothing is kept for the next run.
   EXPECT_FALSE(std::filesystem::exists(p.dataFolder() + "/permissions.json"));
-  std::error_code ec;
-  std::filesystem::remove_all(p.dataFolder(), ec);
 }

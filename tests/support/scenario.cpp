@@ -34,8 +34,12 @@ const nlohmann::json kNull;
 
 Run run(const Setup& s, const std::string& scriptPath, const std::string& scriptText) {
   Run r;
-  char tmpl[] = "/tmp/mw-scenario-XXXXXX";
-  r.dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+  r.folder = std::make_shared<TempDir>("mw-scenario");
+  r.dir = r.folder->path;
+  if (r.dir.empty()) {
+    ADD_FAILURE() << "no temporary folder for the run";
+    return r;
+  }
   std::string script = scriptPath;
   if (!scriptText.empty()) {
     script = r.dir + "/script.jsonl";

@@ -2,9 +2,12 @@
 // script, then read its state dump. Helpers find a component's field in a snapshot.
 #pragma once
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace mw::scenario {
 
@@ -13,6 +16,9 @@ struct Run {
   nlohmann::json dump;  // empty when the run wrote none
   std::string stderrText;
   std::string dir;      // the run's temporary folder (data, gallery, screenshots)
+  // Holds the folder: removed when the last copy of the run goes, unless the test
+  // has failed by then.
+  std::shared_ptr<TempDir> folder;
 };
 
 struct Setup {
