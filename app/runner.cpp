@@ -31,6 +31,20 @@ std::function<bool(World&, PlatformPicture&)>& readbackHook() {
   return h;
 }
 
+// What the command line says about the platform, for either backend's options (what
+// it leaves out keeps the backend's default).
+template <class PlatformOptions>
+void fillPlatformOptions(const Options& o, PlatformOptions& p) {
+  if (o.screenW > 0 && o.screenH > 0) {
+    p.width = o.screenW;
+    p.height = o.screenH;
+  }
+  p.dataFolder = o.dataDir;
+  p.galleryFolder = o.galleryDir;
+  if (o.memoryMb > 0) p.memoryMb = o.memoryMb;
+  if (!o.language.empty()) p.language = o.language;
+}
+
 constexpr int kClickFinger = 9;  // scripted clicks use a finger of their own
 
 Component* findTarget(World& w, const std::string& type, const std::string& object, std::string& why) {
@@ -194,16 +208,10 @@ int Runner::run() {
   Platform* platform = injected_;
   if (!platform && opt_.headless) {
     HeadlessOptions ho;
-    if (opt_.screenW > 0) {
-      ho.width = opt_.screenW;
-      ho.height = opt_.screenH;
-    }
-    ho.dataFolder = opt_.dataDir;
-    ho.galleryFolder = opt_.galleryDir;
-    if (opt_.memoryMb > 0) ho.memoryMb = opt_.memoryMb;
-    if (!opt_.language.empty()) ho.language = opt_.language;
+    fillPlatformOptions(opt_, ho);
     headless = std::make_unique<HeadlessPlatform>(ho);
     headless->setLogSink([](const std::string& l) { Log::write(l); });
+    // The GL host: a hidden window of the same size; it keeps no files of its own.
     SdlOptions so;
     so.offscreen = true;
     so.audio = false;
@@ -217,14 +225,7 @@ int Runner::run() {
     platform = headless.get();
   } else if (!platform) {
     SdlOptions so;
-    if (opt_.screenW > 0) {
-      so.width = opt_.screenW;
-      so.height = opt_.screenH;
-    }
-    so.dataFolder = opt_.dataDir;
-    so.galleryFolder = opt_.galleryDir;
-    so.memoryMb = opt_.memoryMb;
-    so.language = opt_.language;
+    fillPlatformOptions(opt_, so);
     sdl = std::make_unique<SdlPlatform>(so);
     sdl->setLogSink([](const std::string& l) { Log::write(l); });
     if (!sdl->ok()) {
