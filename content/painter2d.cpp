@@ -64,51 +64,53 @@ void Painter2D::roundRect(Vec2 mn, Vec2 mx, float rad, const Color& col) {
   });
 }
 
-void Painter2D::line(Vec2 a, Vec2 b, float t, const Color& col) {
-  Vec2 mn = glm::min(a, b) - Vec2(t), mx = glm::max(a, b) + Vec2(t);
-  shape(mn, mx, col, [&](Vec2 p) {
-    Vec2 ab = b - a;
-    float l2 = glm::dot(ab, ab);
-    float s = l2 > 0 ? clampf(glm::dot(p - a, ab) / l2, 0, 1) : 0;
-    return glm::length(p - (a + ab * s)) - t * 0.5f;
-  });
+namespace {
+
+// Distance from p to the segment a..b.
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float l2 = glm::dot(ab, ab);
+  float s = l2 > 0 ? clampf(glm::dot(p - a, ab) / l2, 0, 1) : 0;
+  return glm::length(p - (a + ab * s));
 }
 
-void Painter2D::polyline(const std::vector<Vec2>& pts, float t, const Color& col) {
-  if (pts.size() < 2) return;
-  Vec2 mn(1e9f), mx(-1e9f);
+void bounds(const std::vector<Vec2>& pts, Vec2& mn, Vec2& mx) {
+  mn = Vec2(1e9f), mx = Vec2(-1e9f);
   for (auto& p : pts) {
     mn = glm::min(mn, p);
     mx = glm::max(mx, p);
   }
+}
+
+}  // namespace
+
+void Painter2D::line(Vec2 a, Vec2 b, float t, const Color& col) {
+  Vec2 mn = glm::min(a, b) - Vec2(t), mx = glm::max(a, b) + Vec2(t);
+  shape(mn, mx, col, [&](Vec2 p) { return segmentDistance(p, a, b) - t * 0.5f; });
+}
+
+void Painter2D::polyline(const std::vector<Vec2>& pts, float t, const Color& col) {
+  if (pts.size() < 2) return;
+  Vec2 mn, mx;
+  bounds(pts, mn, mx);
   // one pass over the union so overlapping joints do not darken
   shape(mn - Vec2(t), mx + Vec2(t), col, [&](Vec2 p) {
     float best = 1e9f;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      Vec2 a = pts[i], ab = pts[i + 1] - a;
-      float l2 = glm::dot(ab, ab);
-      float s = l2 > 0 ? clampf(glm::dot(p - a, ab) / l2, 0, 1) : 0;
-      best = std::min(best, glm::length(p - (a + ab * s)));
-    }
+    for (size_t i = 0; i + 1 < pts.size(); ++i) best = std::min(best, segmentDistance(p, pts[i], pts[i + 1]));
     return best - t * 0.5f;
   });
 }
 
 void Painter2D::polygon(const std::vector<Vec2>& pts, const Color& col) {
   if (pts.size() < 3) return;
-  Vec2 mn(1e9f), mx(-1e9f);
-  for (auto& p : pts) {
-    mn = glm::min(mn, p);
-    mx = glm::max(mx, p);
-  }
+  Vec2 mn, mx;
+  bounds(pts, mn, mx);
   shape(mn, mx, col, [&](Vec2 p) {
     float d = 1e9f;
     bool inside = false;
     for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      Vec2 a = pts[j], b = pts[i], ab = b - a;
-      float l2 = glm::dot(ab, ab);
-      float s = l2 > 0 ? clampf(glm::dot(p - a, ab) / l2, 0, 1) : 0;
-      d = std::min(d, glm::length(p - (a + ab * s)));
+      Vec2 a = pts[j], b = pts[i];
+      d = std::min(d, segmentDistance(p, a, b));
       if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
     }
     return inside ? -d : d;

@@ -24,6 +24,13 @@ MeshRenderer* meshOn(GameObject* g, MeshPtr m, MaterialPtr material) {
   return g->addComponent<MeshRenderer>(std::move(m), std::move(material));
 }
 
+SkinnedMeshRenderer* skinnedOn(GameObject* g, MeshPtr m, MaterialPtr material) {
+  auto* r = g->addComponent<SkinnedMeshRenderer>();
+  r->sharedMesh = std::move(m);
+  r->materials.push_back(std::move(material));
+  return r;
+}
+
 GameObject* CharacterBuild::controllerObj(int index, const Vec3& restPos, float radius, ControllerKind kind) {
   const std::string name = kControllerNames[size_t(index)];
   GameObject* root = child(w, faceRig, name + "_Rest", restPos);

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace mw {
 
@@ -22,6 +23,16 @@ MaterialPtr mat(ShaderKind k, const Color& c, const std::string& name);
 GameObject* child(World& w, GameObject* parent, const std::string& name, const Vec3& pos = Vec3(0),
                   const Vec3& euler = Vec3(0));
 MeshRenderer* meshOn(GameObject* g, MeshPtr m, MaterialPtr material);
+// A skinned renderer (blend shapes) with one material.
+SkinnedMeshRenderer* skinnedOn(GameObject* g, MeshPtr m, MaterialPtr material);
+
+// The character's two sides: its left is the screen's right (+x); "L" and "R" in names.
+struct Side {
+  bool left;
+  float sx;
+  std::string L;
+};
+inline const Side kSides[2] = {{true, 1.f, "L"}, {false, -1.f, "R"}};
 
 // A character scene while it is being built. The builders fill it in scene order: the
 // character root first, then the head with its rig, then the face rig.

@@ -9,10 +9,7 @@ namespace mw {
 void addEars(CharacterBuild& b) {
   World& w = b.w;
   const CharacterDef& d = b.d;
-  for (int side = 0; side < 2; ++side) {
-    bool left = side == 0;
-    float sx = left ? 1.f : -1.f;
-    std::string L = left ? "L" : "R";
+  for (const auto& [left, sx, L] : kSides) {
     Vec3 dir = glm::normalize(Vec3(sx, d.earHeight / d.headHeight, 0.08f));
     Vec3 base = b.head.point(dir) * 0.97f;
     // the left ear's pivot is turned half round so both ears lift as their controller rises

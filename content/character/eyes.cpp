@@ -21,10 +21,7 @@ void addEyes(CharacterBuild& b) {
   GameObject* eyeTarget = child(w, b.headParent, "EyeTarget", Vec3(0, d.eyeHeight, -3.2f));
   rig.eyeTarget = eyeTarget;
   int idCounter = 7;
-  for (int side = 0; side < 2; ++side) {
-    bool left = side == 0;  // the character's left is the screen's right (+x)
-    float sx = left ? 1.f : -1.f;
-    std::string L = left ? "L" : "R";
+  for (const auto& [left, sx, L] : kSides) {
     Vec3 en;
     Vec3 es = b.head.front(sx * d.eyeSpacing, d.eyeHeight, &en);
     Vec3 eyeC = es - en * (0.42f * eyeR);

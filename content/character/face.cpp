@@ -3,7 +3,6 @@
 #include "content/meshes/brows.h"
 #include "content/meshes/mouth.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/skinned_mesh_renderer.h"
 
 namespace mw {
 
@@ -25,14 +24,9 @@ void addBrowController(CharacterBuild& b) {
 void addFaceSurfaces(CharacterBuild& b) {
   World& w = b.w;
   const CharacterDef& d = b.d;
-  GameObject* mouth = child(w, b.headRoot, "Mouth");
-  auto* mouthR = mouth->addComponent<SkinnedMeshRenderer>();
-  mouthR->sharedMesh = share(buildMouth(d, b.head));
-  mouthR->materials.push_back(mat(ShaderKind::Toon, Color(1), "Mouth"));
-  GameObject* brows = child(w, b.headRoot, "Eyebrows");
-  auto* browR = brows->addComponent<SkinnedMeshRenderer>();
-  browR->sharedMesh = share(buildEyebrows(d, b.head));
-  browR->materials.push_back(mat(ShaderKind::Toon, Color(1), "Eyebrows"));
+  skinnedOn(child(w, b.headRoot, "Mouth"), share(buildMouth(d, b.head)), mat(ShaderKind::Toon, Color(1), "Mouth"));
+  skinnedOn(child(w, b.headRoot, "Eyebrows"), share(buildEyebrows(d, b.head)),
+            mat(ShaderKind::Toon, Color(1), "Eyebrows"));
   Vec3 mouthN;
   Vec3 mouthP = b.head.front(0, d.mouthHeight, &mouthN);
   GameObject* mouthCol = child(w, b.headRoot, "MouthCollider", mouthP + mouthN * 0.03f);

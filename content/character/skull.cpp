@@ -1,7 +1,6 @@
 #include "content/character/builders.h"
 #include "content/meshes/skull.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 
 namespace mw {
@@ -14,14 +13,12 @@ void addSkull(CharacterBuild& b) {
   rig.lowPoly = share(buildHeadMesh(b.head, kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
   GameObject* headMesh = child(w, b.headRoot, "HeadMesh");
   headMesh->setLayer(kLayerPaint);
-  auto* skin = headMesh->addComponent<SkinnedMeshRenderer>();
-  skin->sharedMesh = rig.highPoly;
   auto skinTex = Texture::fromImage(buildSkinImage(d, b.head, 512));
   skinTex->name = d.key + "_Skin";
   rig.paintMaterial = mat(ShaderKind::Toon, Color(1), "Paint");
   rig.paintMaterial->setMainTexture(skinTex);
   rig.paintMaterial->setInt("_isEraser", 0);
-  skin->materials.push_back(rig.paintMaterial);
+  skinnedOn(headMesh, rig.highPoly, rig.paintMaterial);
   headMesh->addComponent<MeshCollider>()->sharedMesh = rig.highPoly;
   rig.headMesh = headMesh;
 }

@@ -1,5 +1,7 @@
 #include "content/meshes/body.h"
 
+#include <cmath>
+
 #include "content/mesh_builder.h"
 
 namespace mw {
@@ -14,8 +16,8 @@ Mesh buildTorso(const CharacterDef& d) {
            float az = u * 2 * kPi;
            float y = -0.25f - 1.75f * (1 - v);
            float widen = glm::mix(0.85f, 1.0f, smooth01((y + 0.6f) / -0.4f));
-           float rx = w * widen * (v > 0.92f ? std::sqrt(std::max(0.f, (1 - v) / 0.08f)) * 0.9f + 0.1f : 1.f);
-           float rz = 0.5f * (v > 0.92f ? std::sqrt(std::max(0.f, (1 - v) / 0.08f)) * 0.9f + 0.1f : 1.f);
+           float shoulder = v > 0.92f ? std::sqrt(std::max(0.f, (1 - v) / 0.08f)) * 0.9f + 0.1f : 1.f;  // rounds off the top
+           float rx = w * widen * shoulder, rz = 0.5f * shoulder;
            return Vec3(std::sin(az) * rx, y, std::cos(az) * rz + 0.05f);
          },
          d.shirt, true);

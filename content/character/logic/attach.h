@@ -1,0 +1,34 @@
+// The pieces of attachCharacterLogic, one per subsystem, in the order it calls them:
+// each puts its game components on the built content and wires their references.
+#pragma once
+#include <string>
+
+#include "content/character_rig.h"
+#include "engine/core/world.h"
+
+namespace mw {
+
+class Animator;
+class GameManagerScript;
+class MenusAnimationsManager;
+
+template <class T>
+T* componentOn(World& w, const std::string& name) {
+  GameObject* g = w.findIncludingInactive(name);
+  return g ? g->getComponent<T>() : nullptr;
+}
+
+// hub.cpp: what the scene sets on the hub (its animator, cameras, panels and buttons);
+// then the rate-us panel, the loader and the change-character button.
+void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* headAnim);
+void attachHubPanels(World& w, GameManagerScript& hub);
+// face.cpp: the mouth system on the mouth collider; the eyes on "EyeTarget"; a
+// controller component on every controller of the rig table.
+void attachMouth(CharacterRig& rig, GameManagerScript& hub);
+void attachEyes(World& w, CharacterRig& rig, GameManagerScript& hub, GameObject& eye);
+void attachFaceRig(World& w, CharacterRig& rig, Animator* headAnim);
+// navigation.cpp: the workshop carousel, its markers and arrows, and the scene's
+// listeners of the workshops opening and closing.
+void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+
+}  // namespace mw

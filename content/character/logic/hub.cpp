@@ -1,0 +1,39 @@
+#include "content/character/logic/attach.h"
+#include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "game/core/GameManagerScript.h"
+#include "game/navigation/RateUs.h"
+#include "game/startup/LoadManager.h"
+
+namespace mw {
+
+void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* headAnim) {
+  hub.CharacterID = rig.CharacterID;
+  hub.Tobrik_anim = headAnim;
+  hub.UI = w.findIncludingInactive("UI");
+  if (GameObject* uc = w.findIncludingInactive("UICamera")) hub.UICamera = uc->getComponent<Camera>();
+  hub.PoseBtn = w.findIncludingInactive("PoseBtn");
+  for (auto [field, name] : {std::pair<ObjRef*, const char*>{&hub.MainMenuPanel, "MainMenuPanel"},
+                             {&hub.NewPosePanel, "NewPosePanel"}, {&hub.HairPanel, "HairPanel"},
+                             {&hub.BackgroundPanel, "BackgroundPanel"}, {&hub.SavePanel, "SavePanel"},
+                             {&hub.EditScreenshotPanel, "EditScreenshotPanel"}, {&hub.ShareBtn, "ShareBtn"},
+                             {&hub.CancelBtn, "CancelBtn"}, {&hub.TextOnScreenshot, "TextOnScreenshot"},
+                             {&hub.EditTextBtn, "EditTextBtn"}, {&hub.DeleteZone, "DeleteZone"},
+                             {&hub.ChangeCharacterButton, "ChangeCharacterButton"},
+                             {&hub.ScreenshotImg, "ScreenshotImg"}})
+    *field = w.findIncludingInactive(name);
+}
+
+// Their seams for now.
+void attachHubPanels(World& w, GameManagerScript& hub) {
+  if (GameObject* rate = w.findIncludingInactive("RateUsPanel")) hub.Sc_RateUs = rate->addComponent<RateUs>();
+  if (GameObject* loading = w.findIncludingInactive("LoadingOverlay"))
+    hub.Sc_LoadManager = loading->addComponent<LoadManager>();
+  if (auto* change = componentOn<ui::Button>(w, "ChangeCharacterButton")) {
+    Ref<GameManagerScript> h = &hub;
+    change->onClick.add([h] { if (h) h->ChangeCharacter(); }, "GameManagerScript.ChangeCharacter");
+  }
+}
+
+}  // namespace mw
