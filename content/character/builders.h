@@ -1,7 +1,9 @@
 // The builders of a character scene, in the order buildCharacterScene calls them (the
-// order objects are made in is the order they wake and are listed in). Each lives in its
-// own file beside this one and adds its objects to the scene being built; a new piece of
-// the scene gets its own builder here, or a few lines in the builder of its piece.
+// order objects are made in is their order in the hierarchy and in the state dump, so a
+// builder is called where its objects belong). Each lives in its own file beside this one
+// and adds its objects to the scene being built; a new piece of the scene gets its own
+// builder here, or a few lines in the builder of its piece. add… puts objects into the
+// scene; build… makes a thing (a mesh, a picture, a state machine) and returns it.
 #pragma once
 
 #include "content/character/build_kit.h"
@@ -35,7 +37,7 @@ void addBubbleTemplate(CharacterBuild& b);
 void addFaceSurfaces(CharacterBuild& b);
 void addFaceRig(CharacterBuild& b);
 // mouth.cpp, nose.cpp, eyes.cpp, ears.cpp: each part with its bones and controllers
-// (called by buildFaceRig, in this order).
+// (called by addFaceRig, in this order).
 void addMouthControllers(CharacterBuild& b);
 void addNose(CharacterBuild& b);
 void addEyes(CharacterBuild& b);
@@ -54,9 +56,9 @@ void addWashSphereTemplate(CharacterBuild& b);
 // particle effect of the scene (sparkle texture, tinted), stopped until played, at the
 // root when `parent` is null.
 void addTemplates(CharacterBuild& b);
+ParticleSystem* addEffect(CharacterBuild& b, const std::string& name, GameObject* parent, const Vec3& pos,
+                          const Color& c);
 // ui/interface.cpp: the interface camera and canvas with its panels (ui/panels.h).
 void addInterface(CharacterBuild& b);
-ParticleSystem* addEffect(CharacterBuild& b, const std::string& name, GameObject* parent, const Vec3& pos,
-                            const Color& c);
 
 }  // namespace mw
