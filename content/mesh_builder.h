@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

@@ -11,7 +11,7 @@
 #include "content/head_shape.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 

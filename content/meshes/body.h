@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/character_def.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

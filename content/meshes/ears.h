@@ -1,7 +1,7 @@
 // An ear of a character by its style.
 #pragma once
 #include "content/character_def.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

@@ -1,7 +1,7 @@
 // Eye parts, in an eye-centred frame looking toward -z: eyeball, iris with pupil and
 // highlight, eyelid shells.
 #pragma once
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

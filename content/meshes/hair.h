@@ -6,7 +6,7 @@
 #include "content/character_def.h"
 #include "content/head_shape.h"
 #include "engine/render/image.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "content/character_def.h"
 #include "content/head_shape.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

@@ -3,7 +3,7 @@
 // While enabled on an active object it is listed in the world's PhysicsSystem.
 #pragma once
 #include "engine/core/object.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 #include "engine/physics/shapes.h"
 
 namespace mw {

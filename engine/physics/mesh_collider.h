@@ -6,7 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_bvh.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

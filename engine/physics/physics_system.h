@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 
 namespace mw {
 

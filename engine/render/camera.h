@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 
 namespace mw {
 

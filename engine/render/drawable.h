@@ -11,7 +11,7 @@
 #include "engine/render/material_property_target.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 
 namespace mw {
 

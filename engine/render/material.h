@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/mathutil.h"
-#include "engine/render/mesh.h"  // materials and meshes travel together (MeshPtr)
+#include "engine/core/mesh.h"  // materials and meshes travel together (MeshPtr)
 
 namespace mw {
 

@@ -13,10 +13,10 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/core/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 #include "platform/platform.h"
 
 namespace mw {

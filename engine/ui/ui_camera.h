@@ -3,7 +3,7 @@
 // overlay canvas, whose world units are screen pixels (rays go straight along +z).
 #pragma once
 #include "engine/core/mathutil.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 
 namespace mw {
 class Camera;
