@@ -1,7 +1,8 @@
 // The renderer system: draws every enabled camera in depth order (target-texture cameras
 // first) with their meshes, skinned meshes and particles, then the overlays (interface
-// canvases), and reads frames back. Without a GL context it is a null renderer: nothing
-// is drawn and read-backs are blank pictures of the right size.
+// canvases), and reads frames back. What a camera draws is worked out without GL
+// (draw_list.h); a render device draws it (render_device.h). Without a GL context the
+// device is the null one: nothing is drawn and read-backs are blank pictures of the right size.
 #pragma once
 #include <functional>
 #include <map>
@@ -14,8 +15,10 @@
 namespace mw {
 
 class Camera;
+class Drawable;
+class ParticleSystem;
+class RenderDevice;
 class Texture;
-struct Mesh;
 
 class Renderer : public System {
  public:
@@ -24,7 +27,7 @@ class Renderer : public System {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool hasGl() const { return gl_; }
+  bool hasGl() const;  // false with the null device
   int screenWidth() const;
   int screenHeight() const;
 
@@ -55,13 +58,15 @@ class Renderer : public System {
 
 
  private:
-  struct Impl;
-  void drawCamera(Camera& cam, unsigned fbo, int fbW, int fbH);
-  unsigned targetFbo(Texture& tex);
+  // `laterCameraKeepsDepth`: a later camera into the same target clears nothing and so
+  // draws over this camera's depth (the depth clear is then never skipped).
+  void drawCamera(Camera& cam, unsigned target, bool laterCameraKeepsDepth);
 
   World& world_;
-  bool gl_ = false;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<RenderDevice> device_;
+  // Gathered once per renderFrame (or per on-demand render).
+  std::vector<Drawable*> drawables_;
+  std::vector<ParticleSystem*> emitters_;
   std::vector<std::pair<int, std::function<void(Camera&)>>> overlays_;
   int nextOverlay_ = 1;
   int drawCalls_ = 0, triangles_ = 0;
