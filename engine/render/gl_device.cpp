@@ -6,7 +6,10 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <set>
 
@@ -17,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/shaders.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace mw {
 
@@ -322,6 +326,49 @@ class GlDevice : public RenderDevice {
     gl::checkError("drawCamera");
   }
 
+  void drawInterface(const UiDrawList& list) override {
+    if (list.batches.empty() || !readyForInterface()) return;
+    GLint vp[4] = {0, 0, 0, 0};
+    if (list.wholeScreen) {
+      glGetIntegerv(GL_VIEWPORT, vp);
+      glViewport(0, 0, int(list.size.x), int(list.size.y));
+    }
+    bool hadBlend = glIsEnabled(GL_BLEND), hadDepth = glIsEnabled(GL_DEPTH_TEST), hadCull = glIsEnabled(GL_CULL_FACE);
+    GLboolean hadDepthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &hadDepthMask);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(ui_.program);
+    Mat4 proj = glm::ortho(list.origin.x, list.origin.x + list.size.x, list.origin.y, list.origin.y + list.size.y,
+                           -1.0f, 1.0f);
+    glUniformMatrix4fv(ui_.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(ui_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(ui_.vao);
+    for (const UiBatch& b : list.batches) {
+      GLuint tex = b.texture ? b.texture->glId() : 0;
+      glBindTexture(GL_TEXTURE_2D, tex ? tex : ui_.white);
+      glUniform1i(ui_.alphaOnly, b.texture && b.texture->isCoverage() ? 1 : 0);
+      glBindBuffer(GL_ARRAY_BUFFER, ui_.vbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(), GL_STREAM_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices.size() * sizeof(uint32_t)), b.indices.data(),
+                   GL_STREAM_DRAW);
+      glDrawElements(GL_TRIANGLES, GLsizei(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    if (!hadBlend) glDisable(GL_BLEND);
+    if (hadDepth) glEnable(GL_DEPTH_TEST);
+    if (hadCull) glEnable(GL_CULL_FACE);
+    glDepthMask(hadDepthMask ? GL_TRUE : GL_FALSE);
+    if (list.wholeScreen) glViewport(vp[0], vp[1], vp[2], vp[3]);
+    gl::checkError("ui draw");
+  }
+
   Image readPixels(unsigned target, int x, int y, int w, int h, bool opaque) override {
     Image img(w, h, 0x000000ffu);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
@@ -358,6 +405,48 @@ class GlDevice : public RenderDevice {
   std::vector<uint32_t> particleIdx_;
   std::set<const Mesh*> badMeshes_;
   GLsync frameFence_ = nullptr;
+  // The interface program and its buffers, made on the first interface draw.
+  struct {
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLint proj = -1, tex = -1, alphaOnly = -1;
+    bool ready = false, failed = false;
+  } ui_;
+
+  bool readyForInterface() {
+    if (ui_.ready) return true;
+    if (ui_.failed) return false;
+    bool ok = false;
+    ui_.program = gl::compileProgram("ui", shaders::kUiVs, shaders::kUiFs, &ok);
+    if (!ok) {
+      ui_.failed = true;
+      return false;
+    }
+    ui_.proj = glGetUniformLocation(ui_.program, "uProj");
+    ui_.tex = glGetUniformLocation(ui_.program, "uTex");
+    ui_.alphaOnly = glGetUniformLocation(ui_.program, "uAlphaOnly");
+    glGenVertexArrays(1, &ui_.vao);
+    glGenBuffers(1, &ui_.vbo);
+    glGenBuffers(1, &ui_.ibo);
+    glBindVertexArray(ui_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    glGenTextures(1, &ui_.white);
+    glBindTexture(GL_TEXTURE_2D, ui_.white);
+    const unsigned char w[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::checkError("ui init");
+    ui_.ready = true;
+    return true;
+  }
 
   void release() {
     if (frameFence_) glDeleteSync(frameFence_);
@@ -384,6 +473,13 @@ class GlDevice : public RenderDevice {
       glDeleteBuffers(1, &particleIbo_);
     }
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (ui_.ready) {
+      glDeleteBuffers(1, &ui_.vbo);
+      glDeleteBuffers(1, &ui_.ibo);
+      glDeleteVertexArrays(1, &ui_.vao);
+      glDeleteTextures(1, &ui_.white);
+      glDeleteProgram(ui_.program);
+    }
     GLuint fb = gl::fallbackProgram();
     for (GLuint p : {toon_.id, unlit_.id, skyProgram_})
       if (p && p != fb) glDeleteProgram(p);

@@ -22,6 +22,7 @@ class NullDevice : public RenderDevice {
   void drawList(const CameraPass&, const DrawList&, DrawStats&) override {}
   void bindPass(const CameraPass&) override {}
   void endCamera() override {}
+  void drawInterface(const UiDrawList&) override {}
   Image readPixels(unsigned, int, int, int w, int h, bool) override { return Image(w, h, 0x000000ffu); }
   void readTexture(Texture&) override {}
 };

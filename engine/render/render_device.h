@@ -12,6 +12,7 @@
 namespace mw {
 
 class Texture;
+struct UiDrawList;
 
 // One camera's pass: where it draws and how it is lit and cleared.
 struct CameraPass {
@@ -57,6 +58,8 @@ class RenderDevice {
   // Binds the pass's target and viewport again (before each overlay).
   virtual void bindPass(const CameraPass& pass) = 0;
   virtual void endCamera() = 0;
+  // Interface quads over what is bound, without depth, alpha blended.
+  virtual void drawInterface(const UiDrawList& list) = 0;
 
   // RGBA pixels of a frame buffer's rectangle, rows bottom-up; `opaque` sets every alpha to 255.
   virtual Image readPixels(unsigned target, int x, int y, int w, int h, bool opaque) = 0;

@@ -127,6 +127,8 @@ void Renderer::drawCamera(Camera& cam, unsigned target, bool laterCameraKeepsDep
   device_->endCamera();
 }
 
+void Renderer::drawInterface(const UiDrawList& list) { device_->drawInterface(list); }
+
 Image Renderer::readPixels() {
   return device_->readPixels(0, 0, 0, screenWidth(), screenHeight(), true);  // the screen is opaque
 }

@@ -19,6 +19,7 @@ class Drawable;
 class ParticleSystem;
 class RenderDevice;
 class Texture;
+struct UiDrawList;
 
 class Renderer : public System {
  public:
@@ -51,6 +52,9 @@ class Renderer : public System {
   // depth clear.
   int addOverlay(std::function<void(Camera&)> fn);
   void removeOverlay(int id);
+  // Interface quads, from an overlay: over the bound camera's viewport, or over the
+  // whole screen (UiDrawList::wholeScreen).
+  void drawInterface(const UiDrawList& list);
 
   // Last frame's figures.
   int drawCalls() const { return drawCalls_; }

@@ -22,6 +22,16 @@ std::shared_ptr<Texture> Texture::fromImage(Image img) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::createCoverage(int w, int h) {
+  auto t = std::make_shared<Texture>();
+  t->coverageOnly_ = true;
+  t->coverageW_ = std::max(1, w);
+  t->coverageH_ = std::max(1, h);
+  t->coverage_.assign(size_t(t->coverageW_) * size_t(t->coverageH_), 0);
+  t->dirty_ = true;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
   Image img;
   std::string err;
@@ -50,6 +60,7 @@ void Texture::markDirty() {
 
 void Texture::markDirty(int x, int y, int w, int h) {
   if (dirty_) return;  // the whole picture goes up anyway
+  if (coverageOnly_) return markDirty();
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(img_.width, x + w), y1 = std::min(img_.height, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -83,6 +94,15 @@ unsigned Texture::glId() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (coverageOnly_) {  // whole uploads only (region marks grow into the whole)
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, coverageW_, coverageH_, 0, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::checkError("coverage upload");
+    dirty_ = false;
+    dx0_ = dy0_ = dx1_ = dy1_ = 0;
+    return gl_;
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   bool sizeOk = !img_.empty() && img_.rgba.size() == size_t(img_.width) * size_t(img_.height) * 4;
   if (fresh || dirty_) {

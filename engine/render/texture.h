@@ -1,8 +1,12 @@
 // A texture: CPU pixels (the texture painter and procedural art write them) plus a GL
-// texture uploaded lazily when dirty. Without GL (null renderer) glId() is 0.
+// texture uploaded lazily when dirty. Without GL (null renderer) glId() is 0. Most are
+// RGBA; a coverage texture holds one byte per texel (text glyphs) and is drawn as the
+// alpha of the vertex colour.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -14,13 +18,18 @@ class Texture : public std::enable_shared_from_this<Texture> {
  public:
   static std::shared_ptr<Texture> create(int w, int h, uint32_t fillRgba = 0xffffffffu);
   static std::shared_ptr<Texture> fromImage(Image img);
+  // One byte of coverage per texel, all 0; row 0 first.
+  static std::shared_ptr<Texture> createCoverage(int w, int h);
   // Loads a PNG; a missing or broken file logs one line naming it and gives the
   // placeholder picture.
   static std::shared_ptr<Texture> load(const std::string& path);
   ~Texture();
 
-  int width() const { return img_.width; }
-  int height() const { return img_.height; }
+  int width() const { return coverageOnly_ ? coverageW_ : img_.width; }
+  int height() const { return coverageOnly_ ? coverageH_ : img_.height; }
+  bool isCoverage() const { return coverageOnly_; }
+  std::vector<uint8_t>& coverage() { return coverage_; }  // coverage textures only
+  const std::vector<uint8_t>& coverage() const { return coverage_; }
   Image& pixels() { return img_; }
   const Image& pixels() const { return img_; }
   void markDirty();                            // whole texture
@@ -39,6 +48,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool dirty_ = true;
   int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;  // dirty region
   bool renderTarget_ = false;
+  bool coverageOnly_ = false;
+  std::vector<uint8_t> coverage_;
+  int coverageW_ = 0, coverageH_ = 0;
 };
 
 }  // namespace mw

@@ -1,13 +1,12 @@
 #include "engine/ui/font.h"
 
-#include <GLES3/gl3.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_util.h"
+#include "engine/render/texture.h"
 
 namespace mw::ui {
 
@@ -48,7 +47,6 @@ const char* Font::fallbackPath() { return "/usr/share/fonts/truetype/dejavu/Deja
 Font::~Font() {
   if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
   if (fallback_) FT_Done_Face(static_cast<FT_Face>(fallback_));
-  if (gl_ && gl::contextAvailable()) glDeleteTextures(1, &gl_);
 }
 
 bool Font::open(const std::string& path) {
@@ -60,7 +58,8 @@ bool Font::open(const std::string& path) {
   ascender_ = float(f->size->metrics.ascender) / 64.0f;
   descender_ = float(f->size->metrics.descender) / 64.0f;
   lineHeight_ = float(f->size->metrics.height) / 64.0f;
-  atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+  atlas_ = Texture::createCoverage(kAtlasSize, kAtlasSize);
+  atlas_->name = "glyphs " + path;
   return true;
 }
 
@@ -146,37 +145,22 @@ const Glyph* Font::rasterise(uint32_t cp) {
       g.inAtlas = true;
       for (int y = 0; y < g.height; ++y) {
         const unsigned char* src = s->bitmap.buffer + y * s->bitmap.pitch;
-        uint8_t* dst = &atlas_[size_t(penY_ + y) * kAtlasSize + size_t(penX_)];
+        uint8_t* dst = &atlas_->coverage()[size_t(penY_ + y) * kAtlasSize + size_t(penX_)];
         for (int x = 0; x < g.width; ++x) dst[x] = src[x];
       }
       penX_ += g.width + 1;
       rowH_ = std::max(rowH_, g.height);
       ++version_;
+      atlas_->markDirty();
     }
   }
   glyphs_[cp] = g;
   return &glyphs_[cp];
 }
 
-unsigned Font::glTexture() {
-  if (!gl::contextAvailable() || atlas_.empty()) return 0;
-  if (!gl_) {
-    glGenTextures(1, &gl_);
-    glBindTexture(GL_TEXTURE_2D, gl_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    uploaded_ = 0;
-  }
-  if (uploaded_ != version_) {
-    glBindTexture(GL_TEXTURE_2D, gl_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    uploaded_ = version_;
-  }
-  return gl_;
+const std::vector<uint8_t>& Font::atlas() const {
+  static const std::vector<uint8_t> none;
+  return atlas_ ? atlas_->coverage() : none;
 }
 
 }  // namespace mw::ui

@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace mw {
+class Texture;
+}
+
 namespace mw::ui {
 
 struct Glyph {
@@ -43,11 +47,11 @@ class Font {
   bool hasGlyph(uint32_t codepoint);
 
   // Atlas coverage, kAtlasSize squared, row 0 first (the top of the first glyph row).
-  const std::vector<uint8_t>& atlas() const { return atlas_; }
-  uint8_t coverage(int x, int y) const { return atlas_[size_t(y) * kAtlasSize + size_t(x)]; }
+  const std::vector<uint8_t>& atlas() const;  // empty for a font that did not open
+  uint8_t coverage(int x, int y) const { return atlas()[size_t(y) * kAtlasSize + size_t(x)]; }
   unsigned version() const { return version_; }
-  // Uploads the atlas when it changed; 0 without GL.
-  unsigned glTexture();
+  // The atlas as a coverage texture (the renderer uploads it when it changed).
+  Texture* texture() const { return atlas_.get(); }
 
  private:
   Font() = default;
@@ -59,10 +63,10 @@ class Font {
   void* fallback_ = nullptr;  // FT_Face
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
-  std::vector<uint8_t> atlas_;
+  std::shared_ptr<Texture> atlas_;
   int penX_ = 1, penY_ = 1, rowH_ = 0;
   bool fullLogged_ = false;
-  unsigned version_ = 1, uploaded_ = 0, gl_ = 0;
+  unsigned version_ = 1;
 };
 
 }  // namespace mw::ui

@@ -5,6 +5,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_mesh.h"
 
+namespace mw {
+class Texture;
+}
+
 namespace mw::ui {
 
 class Graphic : public Component {
@@ -14,10 +18,9 @@ class Graphic : public Component {
 
   // Quads in local space; colours already include tint and fade (not the group alpha).
   virtual void populate(UiMesh& out) = 0;
-  // GL texture to draw with (0: plain white); called only with a GL context.
-  virtual unsigned glTexture() { return 0; }
-  // The texture holds coverage in its red channel (glyph atlases).
-  virtual bool alphaOnlyTexture() const { return false; }
+  // The texture to draw with (null: plain white); a coverage texture (glyph atlases)
+  // gives the alpha of the colour.
+  virtual Texture* drawTexture() { return nullptr; }
   // Whether a screen point (already in local space) counts as a hit.
   virtual bool hitLocal(Vec2 local) { return rectTransform()->rect().contains(local); }
 

@@ -7,7 +7,7 @@ namespace mw::ui {
 void Image::setSprite(SpritePtr s) { sprite_ = std::move(s); }
 void Image::setSprite(std::shared_ptr<Texture> tex) { sprite_ = tex ? Sprite::create(std::move(tex)) : nullptr; }
 
-unsigned Image::glTexture() { return sprite_ && sprite_->texture ? sprite_->texture->glId() : 0; }
+Texture* Image::drawTexture() { return sprite_ ? sprite_->texture.get() : nullptr; }
 
 namespace {
 // The largest rectangle of this aspect inside r, centred.

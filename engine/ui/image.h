@@ -24,7 +24,7 @@ class Image : public Graphic {
   const SpritePtr& sprite() const { return sprite_; }
 
   void populate(UiMesh& out) override;
-  unsigned glTexture() override;
+  Texture* drawTexture() override;
   void describe(Describer& d) override;
 
  private:

@@ -15,7 +15,7 @@ class RawImage : public Graphic {
   Vec4 uvRect{0, 0, 1, 1};
 
   void populate(UiMesh& out) override;
-  unsigned glTexture() override { return texture ? texture->glId() : 0; }
+  Texture* drawTexture() override { return texture.get(); }
   void describe(Describer& d) override;
 };
 

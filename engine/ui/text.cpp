@@ -15,9 +15,9 @@ Font* Text::font() {
   return font_.get();
 }
 
-unsigned Text::glTexture() {
+Texture* Text::drawTexture() {
   Font* f = font();
-  return f ? f->glTexture() : 0;
+  return f ? f->texture() : nullptr;
 }
 
 float Text::preferredWidth() {

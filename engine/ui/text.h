@@ -44,8 +44,7 @@ class Text : public Graphic {
   float preferredWidth();
 
   void populate(UiMesh& out) override;
-  unsigned glTexture() override;
-  bool alphaOnlyTexture() const override { return true; }
+  Texture* drawTexture() override;
   void describe(Describer& d) override;
 
  private:

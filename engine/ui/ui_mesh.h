@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "engine/core/mathutil.h"
+#include "engine/render/ui_draw_list.h"  // UiVertex
 
 namespace mw::ui {
-
-struct UiVertex {
-  Vec2 pos;
-  Vec2 uv;
-  Color color;
-};
 
 struct UiMesh {
   std::vector<UiVertex> vertices;

@@ -1,12 +1,9 @@
 #include "engine/ui/ui_system.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl_util.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +14,6 @@
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
-#include "engine/ui/ui_renderer.h"
 #include "platform/platform.h"
 
 namespace mw::ui {
@@ -405,7 +401,7 @@ bool UiSystem::click(GameObject* obj) {
 
 // ------------------------------------------------------------------ drawing
 
-void UiSystem::drawCanvas(Canvas* c, Camera* cam) {
+void UiSystem::drawCanvas(Canvas* c, Camera* cam, UiDrawList& out) {
   std::vector<Graphic*> gs = graphicsOf(c);
   UiMesh mesh;
   for (Graphic* g : gs) {
@@ -419,26 +415,23 @@ void UiSystem::drawCanvas(Canvas* c, Camera* cam) {
       v.pos = worldToScreen(cam, Vec3(m * Vec4(v.pos, 0, 1)));
       v.color.a *= a;
     }
-    renderer_->add(mesh.vertices, mesh.indices, g->glTexture(), g->alphaOnlyTexture());
+    out.add(mesh.vertices, mesh.indices, g->drawTexture());
   }
 }
 
 void UiSystem::drawForCamera(Camera& cam) {
-  if (!gl::contextAvailable()) return;
-  if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
   layout();
   auto tops = canvasesTopFirst();
-  std::vector<Canvas*> order(tops.rbegin(), tops.rend());  // bottom first
+  UiDrawList list;
+  list.origin = Vec2(float(cam.pixelX()), float(cam.pixelY()));
+  list.size = Vec2(float(cam.pixelWidth()), float(cam.pixelHeight()));
   bool any = false;
-  for (Canvas* c : order)
-    if (c->camera() == &cam) {
-      if (!any && !renderer_->begin(Vec2(float(cam.pixelX()), float(cam.pixelY())),
-                                    Vec2(float(cam.pixelWidth()), float(cam.pixelHeight()))))
-        return;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)  // bottom first
+    if ((*it)->camera() == &cam) {
       any = true;
-      drawCanvas(c, &cam);
+      drawCanvas(*it, &cam, list);
     }
-  if (any) renderer_->end();
+  if (any) world_.sys<Renderer>().drawInterface(list);
 
   // Overlays go over the last camera that draws to the screen.
   if (cam.targetTexture) return;
@@ -452,28 +445,20 @@ void UiSystem::drawForCamera(Camera& cam) {
 }
 
 void UiSystem::drawOverlayCanvases() {
-  if (!gl::contextAvailable()) return;
-  if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
   auto tops = canvasesTopFirst();
   Vec2 size = screenSize();
+  UiDrawList list;
+  list.size = size;
+  list.wholeScreen = true;
   bool any = false;
-  int vp[4] = {0, 0, 0, 0};
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Canvas* c = *it;
     if (c->camera()) continue;
-    if (!any) {
-      glGetIntegerv(GL_VIEWPORT, vp);
-      glViewport(0, 0, int(size.x), int(size.y));
-      if (!renderer_->begin(Vec2(0), size)) return;
-      any = true;
-    }
+    any = true;
     c->updateLayout(size);
-    drawCanvas(c, nullptr);
+    drawCanvas(c, nullptr, list);
   }
-  if (any) {
-    renderer_->end();
-    glViewport(vp[0], vp[1], vp[2], vp[3]);
-  }
+  if (any) world_.sys<Renderer>().drawInterface(list);
 }
 
 }  // namespace mw::ui

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace mw {
@@ -22,7 +23,6 @@ class Canvas;
 class Graphic;
 class RectTransform;
 class PointerHandler;
-class UiRenderer;
 
 struct UiHit {
   Graphic* graphic = nullptr;
@@ -86,7 +86,7 @@ class UiSystem : public System {
     bool eligibleForClick = false;
   };
   void hookRenderer();
-  void drawCanvas(Canvas* c, Camera* cam);
+  void drawCanvas(Canvas* c, Camera* cam, UiDrawList& out);
   void updateEnter(PointerState& st, GameObject* hit);
   void processDrag(PointerState& st);
   void pressAt(PointerState& st, GameObject* hit);
@@ -98,7 +98,6 @@ class UiSystem : public System {
   std::map<int, PointerState> pointers_;
   Ref<GameObject> selected_;
   Vec2 screenOverride_{0, 0};
-  std::unique_ptr<UiRenderer> renderer_;
   int overlayId_ = 0;
   bool hooked_ = false;
 };
