@@ -13,10 +13,8 @@ cd "$ROOT"
 
 # Module includes left out of the loop check, as "from to" (one line each). A pair
 # here that no include needs any more is reported, so the list only shrinks
-# (MW_LAYERS_ALLOWED replaces the list, for the checker's own tests).
-#   physics render: mesh_bvh.h and mesh_collider.h use render's Mesh while render's
-#   camera uses physics' Ray; both types are moving into engine/core.
-ALLOWED_MODULE_EDGES="${MW_LAYERS_ALLOWED-physics render}"
+# (MW_LAYERS_ALLOWED replaces the list, for the checker's own tests). Empty: no loop is left.
+ALLOWED_MODULE_EDGES="${MW_LAYERS_ALLOWED-}"
 
 layer_rank() {  # higher may include lower or equal
   case "$1" in
