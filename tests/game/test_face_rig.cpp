@@ -14,32 +14,18 @@
 #include "game/face/ConstraintHandler.h"
 #include "game/face/DragSystem.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/phone_engine.h"
 
 namespace mw {
 namespace {
 
 constexpr int kHandles = 8;
 
-struct Rig {
-  FakePlatform platform;
-  std::unique_ptr<Engine> engine;
-  World* w = nullptr;
+struct Rig : PhoneEngine {
   GameManagerScript* hub = nullptr;
   DragSystem* drag = nullptr;
   Camera* cam = nullptr;
   GameObject* head = nullptr;
-
-  Rig() {
-    platform.width = 1080;
-    platform.height = 1920;
-    EngineOptions o;
-    o.fixedStep = true;
-    o.fixedDt = 1.0f / 60.0f;
-    engine = std::make_unique<Engine>(platform, o);
-    w = &engine->world();
-    w->time().fixedDeltaTime = 1.0f / 60.0f;
-  }
 
   // The camera looks along +z at the head standing at z = 5.
   void buildHub() {
@@ -68,12 +54,6 @@ struct Rig {
     return g;
   }
 
-  void frame(std::vector<TouchEvent> touches = {}, std::vector<std::pair<std::string, bool>> keys = {}) {
-    engine->frame(touches, keys);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   Vec2 screenOf(GameObject* g) {
     Vec3 s = cam->worldToScreenPoint(g->transform().position());
     return Vec2(s.x, s.y);
@@ -258,26 +238,30 @@ TEST(FaceRig, ConstraintWithoutSoundIgnoresTestKeys) {
   EXPECT_FLOAT_EQ(g->transform().localPosition().y, 0);
 }
 
-TEST(FaceRig, HandleMovesItsControllerByItsOffset) {
-  Rig r;
-  r.buildHub();
-  GameObject* ctl = r.controller("MouthController", Vec3(0));
-  auto* c = ctl->addComponent<ConstraintController>();
-  c->minX = c->minY = -1;
-  c->maxX = c->maxY = 1;
-  ctl->transform().setLocalPosition(Vec3(0.05f, 0.05f, 0.3f));
-  GameObject* handle = r.controller("MouthHandle", Vec3(0, -1, 0));
-  auto* h = handle->addComponent<ConstraintHandler>();
-  h->Controller = ctl;
-  r.hub->canModify = true;
-  r.frames(2);  // no finger: StartPos taken, z forced to 0
-  r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
-  handle->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0));
-  r.frames(2);
-  Vec3 p = ctl->transform().localPosition();
-  EXPECT_NEAR(p.x, 0.25f, 1e-5);
-  EXPECT_NEAR(p.y, -0.05f, 1e-5);
-  EXPECT_FLOAT_EQ(p.z, 0);
+// While the face is open, a handle dragged to local (0.2, -0.1) moves its controller by
+// that offset from where it stood, z forced to 0; while it is locked, nothing moves.
+TEST(FaceRig, HandleMovesItsControllerByItsOffsetOnlyWhileTheFaceIsOpen) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "locked");
+    Rig r;
+    r.buildHub();
+    GameObject* ctl = r.controller("MouthController", Vec3(0));
+    auto* c = ctl->addComponent<ConstraintController>();
+    c->minX = c->minY = -1;
+    c->maxX = c->maxY = 1;
+    ctl->transform().setLocalPosition(Vec3(0.05f, 0.05f, 0.3f));
+    GameObject* handle = r.controller("MouthHandle", Vec3(0, -1, 0));
+    handle->addComponent<ConstraintHandler>()->Controller = ctl;
+    r.hub->canModify = open;
+    r.frames(2);  // no finger: StartPos taken, z forced to 0 (the controller clamps z too)
+    r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
+    handle->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0));
+    r.frames(2);
+    Vec3 p = ctl->transform().localPosition();
+    EXPECT_NEAR(p.x, open ? 0.25f : 0.05f, 1e-5);
+    EXPECT_NEAR(p.y, open ? -0.05f : 0.05f, 1e-5);
+    EXPECT_FLOAT_EQ(p.z, 0);
+  }
 }
 
 // Limits unlike on each side, as the grin's are, so that a formula written for one side
@@ -446,26 +430,6 @@ TEST(FaceRig, LookTargetGoesToTheControllerDraggedLastOrReachedThroughItsHandle)
     r.frame();
     EXPECT_LT(glm::length(target->transform().position() - g->transform().position()), 1e-4f);
   }
-}
-
-TEST(FaceRig, ALockedFaceKeepsTheHandlesFromMovingTheirControllers) {
-  Rig r;
-  r.buildHub();
-  GameObject* ctl = r.controller("MouthController", Vec3(0));
-  auto* c = ctl->addComponent<ConstraintController>();
-  c->minX = c->minY = -1;
-  c->maxX = c->maxY = 1;
-  ctl->transform().setLocalPosition(Vec3(0.05f, 0.05f, 0));
-  GameObject* handle = r.controller("MouthHandle", Vec3(0, -1, 0));
-  handle->addComponent<ConstraintHandler>()->Controller = ctl;
-  r.hub->canModify = false;
-  r.frames(2);
-  r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
-  handle->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0));
-  r.frames(3);
-  Vec3 p = ctl->transform().localPosition();
-  EXPECT_NEAR(p.x, 0.05f, 1e-6);
-  EXPECT_NEAR(p.y, 0.05f, 1e-6);
 }
 
 struct DragRig : Rig {
