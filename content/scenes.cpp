@@ -5,6 +5,7 @@
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
+#include "content/selection_scene.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -32,6 +33,7 @@ bool checkCharacterFile(const std::string& resourceFolder, const std::string& sc
 void registerAllScenes(World& w) {
   registerCharacterLogic();
   w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
+  w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
     std::string key = kCharacterKeys[size_t(i)];
     w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {

@@ -1,6 +1,7 @@
 // Registers the content's scenes with the World by name and build index: the six
-// character scenes are build indices 3 to 8, named by their keys ("Tobrik" …); logo (0),
-// loading (1) and "CharacterSelection" (2) come from the start-up screens.
+// character scenes are build indices 3 to 8, named by their keys ("Tobrik" …), and
+// "CharacterSelection" is build index 2; logo (0) and loading (1) come from the start-up
+// screens.
 #pragma once
 #include <string>
 

@@ -14,32 +14,18 @@
 #include "game/face/ConstraintHandler.h"
 #include "game/face/DragSystem.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/phone_engine.h"
 
 namespace mw {
 namespace {
 
 constexpr int kHandles = 8;
 
-struct Rig {
-  FakePlatform platform;
-  std::unique_ptr<Engine> engine;
-  World* w = nullptr;
+struct Rig : PhoneEngine {
   GameManagerScript* hub = nullptr;
   DragSystem* drag = nullptr;
   Camera* cam = nullptr;
   GameObject* head = nullptr;
-
-  Rig() {
-    platform.width = 1080;
-    platform.height = 1920;
-    EngineOptions o;
-    o.fixedStep = true;
-    o.fixedDt = 1.0f / 60.0f;
-    engine = std::make_unique<Engine>(platform, o);
-    w = &engine->world();
-    w->time().fixedDeltaTime = 1.0f / 60.0f;
-  }
 
   // The camera looks along +z at the head standing at z = 5.
   void buildHub() {
@@ -68,12 +54,6 @@ struct Rig {
     return g;
   }
 
-  void frame(std::vector<TouchEvent> touches = {}, std::vector<std::pair<std::string, bool>> keys = {}) {
-    engine->frame(touches, keys);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   Vec2 screenOf(GameObject* g) {
     Vec3 s = cam->worldToScreenPoint(g->transform().position());
     return Vec2(s.x, s.y);
@@ -258,26 +238,198 @@ TEST(FaceRig, ConstraintWithoutSoundIgnoresTestKeys) {
   EXPECT_FLOAT_EQ(g->transform().localPosition().y, 0);
 }
 
-TEST(FaceRig, HandleMovesItsControllerByItsOffset) {
+// While the face is open, a handle dragged to local (0.2, -0.1) moves its controller by
+// that offset from where it stood, z forced to 0; while it is locked, nothing moves.
+TEST(FaceRig, HandleMovesItsControllerByItsOffsetOnlyWhileTheFaceIsOpen) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "locked");
+    Rig r;
+    r.buildHub();
+    GameObject* ctl = r.controller("MouthController", Vec3(0));
+    auto* c = ctl->addComponent<ConstraintController>();
+    c->minX = c->minY = -1;
+    c->maxX = c->maxY = 1;
+    ctl->transform().setLocalPosition(Vec3(0.05f, 0.05f, 0.3f));
+    GameObject* handle = r.controller("MouthHandle", Vec3(0, -1, 0));
+    handle->addComponent<ConstraintHandler>()->Controller = ctl;
+    r.hub->canModify = open;
+    r.frames(2);  // no finger: StartPos taken, z forced to 0 (the controller clamps z too)
+    r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
+    handle->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0));
+    r.frames(2);
+    Vec3 p = ctl->transform().localPosition();
+    EXPECT_NEAR(p.x, open ? 0.25f : 0.05f, 1e-5);
+    EXPECT_NEAR(p.y, open ? -0.05f : 0.05f, 1e-5);
+    EXPECT_FLOAT_EQ(p.z, 0);
+  }
+}
+
+// Limits unlike on each side, as the grin's are, so that a formula written for one side
+// or for symmetric limits shows.
+constexpr Vec3 kLo(-0.05f, -0.1f, -0.02f), kHi(0.15f, 0.3f, 0.08f);
+constexpr Vec2 kGrinLo(-0.2f, -0.1f), kGrinHi(0.6f, 0.3f);
+
+enum class Kind { Bone, Nose, Constrained };
+struct LimitCase {
+  const char* what;
+  Kind kind;
+  Vec3 pushedTo;  // where the finger tries to take it
+  Vec3 held;      // where the drag limits hold it (every axis, depth included)
+  Vec3 rests;     // where it comes to rest once let go
+};
+
+Component* addAsymmetric(Rig& r, GameObject* g, Kind k) {
+  if (k == Kind::Constrained) {
+    auto* c = g->addComponent<ConstraintController>();
+    c->minX = kGrinLo.x, c->minY = kGrinLo.y, c->maxX = kGrinHi.x, c->maxY = kGrinHi.y;
+    return c;
+  }
+  auto* b = addBone(r, g, 0, k == Kind::Nose);
+  b->minX = kLo.x, b->minY = kLo.y, b->minZ = kLo.z;
+  b->maxX = kHi.x, b->maxY = kHi.y, b->maxZ = kHi.z;
+  return b;
+}
+
+TEST(FaceRig, DragAndReleaseLimitsOnEachSideOfUnevenLimits) {
+  const Vec3 far(1, 1, 1);
+  const LimitCase cases[] = {
+      // drag: the limits; release: x and z narrowed by a fifth of the min limit, y kept
+      {"bone, high side", Kind::Bone, far, kHi, Vec3(0.15f - 0.01f, 0.3f, 0.08f - 0.004f)},
+      {"bone, low side", Kind::Bone, -far, kLo, Vec3(-0.05f + 0.01f, -0.1f, -0.02f + 0.004f)},
+      // drag: x and z to max - min, y to twice; low side twice the min; release narrows y too
+      {"nose, high side", Kind::Nose, far, Vec3(0.2f, 0.6f, 0.1f), Vec3(0.14f, 0.3f - 0.06f, 0.076f)},
+      {"nose, low side", Kind::Nose, -far, Vec3(-0.1f, -0.2f, -0.04f), Vec3(-0.04f, -0.1f + 0.02f, -0.016f)},
+      // drag: the limits, z held at 0; release: a tenth in on each side
+      {"constrained, high side", Kind::Constrained, far, Vec3(0.6f, 0.3f, 0), Vec3(0.54f, 0.27f, 0)},
+      {"constrained, low side", Kind::Constrained, -far, Vec3(-0.2f, -0.1f, 0), Vec3(-0.18f, -0.09f, 0)},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.buildHub();
+    GameObject* g = r.controller(c.kind == Kind::Constrained ? "GrinController" : "NoseController", Vec3(0));
+    addAsymmetric(r, g, c.kind);
+    r.hub->canModify = true;
+    r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});  // a finger down elsewhere: held, not let go
+    g->transform().setLocalPosition(c.pushedTo);
+    r.frame();
+    Vec3 held = g->transform().localPosition();
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(held[a], c.held[a], 1e-5) << "held, axis " << a;
+    r.frame({{0, TouchPhase::Ended, Vec2(5, 5)}});
+    r.frames(30);
+    Vec3 rest = g->transform().localPosition();
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(rest[a], c.rests[a], 1e-5) << "at rest, axis " << a;
+  }
+}
+
+TEST(FaceRig, ConstrainedParametersTakeTheClampedPositionWhileHeld) {
   Rig r;
   r.buildHub();
-  GameObject* ctl = r.controller("MouthController", Vec3(0));
-  auto* c = ctl->addComponent<ConstraintController>();
-  c->minX = c->minY = -1;
-  c->maxX = c->maxY = 1;
-  ctl->transform().setLocalPosition(Vec3(0.05f, 0.05f, 0.3f));
-  GameObject* handle = r.controller("MouthHandle", Vec3(0, -1, 0));
-  auto* h = handle->addComponent<ConstraintHandler>();
-  h->Controller = ctl;
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->addFloat("grin_x").addFloat("grin_y");
+  Animator* anim = r.head->addComponent<Animator>();
+  anim->controller = ctl;
+  GameObject* g = r.controller("GrinController", Vec3(0));
+  auto* c = static_cast<ConstraintController*>(addAsymmetric(r, g, Kind::Constrained));
+  c->MouthMode = 3;
+  c->Tobrik_anim = anim;
   r.hub->canModify = true;
-  r.frames(2);  // no finger: StartPos taken, z forced to 0
   r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
-  handle->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0));
-  r.frames(2);
-  Vec3 p = ctl->transform().localPosition();
-  EXPECT_NEAR(p.x, 0.25f, 1e-5);
-  EXPECT_NEAR(p.y, -0.05f, 1e-5);
-  EXPECT_FLOAT_EQ(p.z, 0);
+  const std::pair<Vec3, Vec2> pulls[] = {{Vec3(2, -2, 0), Vec2(0.6f, -0.1f)}, {Vec3(-2, 2, 0), Vec2(-0.2f, 0.3f)},
+                                         {Vec3(0.1f, 0.05f, 0), Vec2(0.1f, 0.05f)}};
+  for (auto [to, want] : pulls) {
+    g->transform().setLocalPosition(to);
+    r.frame();
+    EXPECT_FLOAT_EQ(anim->GetFloat("grin_x"), want.x) << to.x;
+    EXPECT_FLOAT_EQ(anim->GetFloat("grin_y"), want.y) << to.y;
+  }
+}
+
+// A turning bone looks along the way from itself to its offset object: the ears take the
+// look's z component, times -50 for the left ear and +50 for the right, as their tilt in
+// degrees, keeping the x and y components of their current turn as degrees; any other
+// turning bone takes the look itself as its world rotation.
+TEST(FaceRig, TurningBonesFollowTheLookTowardTheirOffset) {
+  struct Case {
+    const char* what;
+    bool left, right;
+  } cases[] = {{"left ear", true, false}, {"right ear", false, true}, {"neither ear", false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Rig r;
+    r.buildHub();
+    GameObject* g = r.controller("L_EarController", Vec3(0.5f, 0, 0));
+    Bone_controller* b = addBone(r, g, 1.0f);
+    b->rotation = true;
+    b->LeftEar = k.left;
+    b->RightEar = k.right;
+    GameObject* bone = r.w->createObject("EarBone", r.head);
+    bone->transform().setLocalPosition(Vec3(0.6f, 0.1f, 0));
+    const Quat start = eulerDeg(Vec3(20, 30, 0));
+    bone->transform().setLocalRotation(start);
+    GameObject* aim = r.w->createObject("EarAim", r.head);
+    aim->transform().setLocalPosition(Vec3(1.6f, 1.1f, 0.5f));
+    b->bone = bone;
+    b->offset_obj = aim;
+    Quat look = lookRotation(aim->transform().position() - bone->transform().position());
+    ASSERT_GT(std::fabs(look.z), 0.05f) << "a look with a tilt to take";
+    r.frame();
+    Quat want = k.left    ? eulerDeg(Vec3(start.x, start.y, -50 * look.z))
+                : k.right ? eulerDeg(Vec3(start.x, start.y, 50 * look.z))
+                          : look;
+    Quat got = k.left || k.right ? bone->transform().localRotation() : bone->transform().rotation();
+    EXPECT_GT(std::fabs(glm::dot(got, want)), 1 - 1e-6f)
+        << "got " << got.w << " " << got.x << " " << got.y << " " << got.z;
+  }
+}
+
+// The hub's look target: a bone controller dragged last draws it to itself; a constrained
+// controller only through its handle, with a 0.15 s glide on the press and then holding.
+TEST(FaceRig, LookTargetGoesToTheControllerDraggedLastOrReachedThroughItsHandle) {
+  struct Case {
+    const char* what;
+    bool constrained, throughHandle, follows;
+  } cases[] = {{"bone controller dragged", false, false, true},
+               {"bone controller through a handle", false, true, true},
+               {"constrained controller through its handle", true, true, true},
+               {"constrained controller dragged itself", true, false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Rig r;
+    r.buildHub();
+    GameObject* target = r.w->createObject("LookTarget");
+    target->transform().setPosition(Vec3(-3, -3, 3));
+    r.hub->LookTarget = target;
+    GameObject* g = r.controller("SmileController", Vec3(0.4f, 0.2f, 0));
+    if (k.constrained) addAsymmetric(r, g, Kind::Constrained);
+    else addBone(r, g, 1.0f);
+    GameObject* handle = r.controller("SmileHandle", Vec3(0, -0.8f, 0));
+    handle->addComponent<ConstraintHandler>()->Controller = g;
+    r.hub->canModify = true;
+    r.frame();
+    r.drag->LastController = k.throughHandle ? handle : g;
+    Vec3 before = target->transform().position();
+    r.frame({{0, TouchPhase::Began, Vec2(5, 5)}});
+    Vec3 here = g->transform().position();
+    if (!k.follows) {
+      r.frames(20);
+      EXPECT_EQ(target->transform().position(), before);
+      continue;
+    }
+    if (k.throughHandle) {
+      EXPECT_GT(glm::length(target->transform().position() - here), 0.1f) << "gliding, not there yet";
+      r.frames(4);
+      float mid = glm::length(target->transform().position() - here);
+      EXPECT_GT(mid, 1e-3f);
+      EXPECT_LT(mid, glm::length(before - here));
+      r.frames(8);  // 0.15 s after the press
+    }
+    EXPECT_LT(glm::length(target->transform().position() - here), 1e-4f);
+    // then it stays with the controller as it moves
+    g->transform().setLocalPosition(Vec3(0.1f, 0.05f, 0));
+    r.frame();
+    EXPECT_LT(glm::length(target->transform().position() - g->transform().position()), 1e-4f);
+  }
 }
 
 struct DragRig : Rig {
@@ -309,14 +461,18 @@ struct DragRig : Rig {
 TEST(DragSystemTest, PicksUpAndFollowsAtDepth) {
   DragRig r;
   Vec2 s = r.screenOf(r.nose);
-  r.frame({{0, TouchPhase::Began, s}});
+  float depth = r.nose->transform().position().z;
+  // picked off its centre: it keeps its place under the finger and its depth
+  Vec2 touch = s + Vec2(12, -8);
+  r.frame({{0, TouchPhase::Began, touch}});
   EXPECT_EQ(r.drag->LastController.get(), r.nose);
   EXPECT_TRUE(r.drag->isDragging());
-  r.frame({{0, TouchPhase::Moved, s + Vec2(20, 10)}});
+  r.frame({{0, TouchPhase::Moved, touch + Vec2(20, 10)}});
   Vec2 s2 = r.screenOf(r.nose);
   EXPECT_NEAR(s2.x, s.x + 20, 2.0);
   EXPECT_NEAR(s2.y, s.y + 10, 2.0);
-  r.frame({{0, TouchPhase::Ended, s + Vec2(20, 10)}});
+  EXPECT_NEAR(r.nose->transform().position().z, depth, 1e-3) << "dragged in the plane it was picked up in";
+  r.frame({{0, TouchPhase::Ended, touch + Vec2(20, 10)}});
   r.frame();
   EXPECT_FALSE(r.drag->isDragging());
   EXPECT_EQ(r.drag->LastController.get(), r.nose) << "the last pick stays after the drag";

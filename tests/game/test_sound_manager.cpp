@@ -21,6 +21,32 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
+enum class Switch { FX, Music, Always };
+
+// One emitter call as the audio system records it: a play, a stop (with or without leave
+// to fade out) or a parameter set to a value.
+struct Call {
+  std::string emitter, op, parameter;
+  float value = 0;
+  bool fadeout = false;
+};
+Call play(const char* e) { return {e, "play", "", 0, false}; }
+Call stop(const char* e) { return {e, "stop", "", 0, false}; }
+Call stopFading(const char* e) { return {e, "stop", "", 0, true}; }
+Call param(const char* e, const char* name, float v) { return {e, "setParameter", name, v, false}; }
+
+std::string text(const Call& c) {
+  std::string t = c.emitter + " " + c.op;
+  if (c.op == "setParameter") t += " " + c.parameter + "=" + std::to_string(c.value);
+  if (c.op == "stop") t += c.fadeout ? " (fading)" : " (cut)";
+  return t;
+}
+std::string text(const std::vector<Call>& v) {
+  std::string t;
+  for (const Call& c : v) t += "\n  " + text(c);
+  return t.empty() ? "\n  (none)" : t;
+}
+
 struct SoundManagerTest : ::testing::Test {
   FakePlatform platform;
   std::unique_ptr<Engine> engine;
@@ -61,6 +87,27 @@ struct SoundManagerTest : ::testing::Test {
       if (c.emitter == "SoundManager/" + emitter && (op.empty() || c.op == op)) out.push_back(c);
     return out;
   }
+  // Nothing sounds and nothing is on record; no emitter may fade out unless an operation
+  // allows it itself.
+  void silence() {
+    for (Transform* t : sm->transform().children())
+      if (auto* e = t->gameObject()->getComponent<SoundEmitter>()) {
+        e->AllowFadeout = false;
+        if (e->IsPlaying()) e->Stop();
+      }
+    audio->update(100);
+    audio->clearCalls();
+  }
+  // The calls on record, by emitter child name.
+  std::vector<Call> recorded() const {
+    std::vector<Call> v;
+    for (const SoundCall& c : audio->calls()) {
+      std::string e = c.emitter.rfind("SoundManager/", 0) == 0 ? c.emitter.substr(13) : c.emitter;
+      v.push_back({e, c.op, c.op == "setParameter" ? c.parameter : "", c.op == "setParameter" ? c.value : 0,
+                   c.op == "stop" && c.fadeout});
+    }
+    return v;
+  }
   std::vector<float> values(const std::string& emitter, const std::string& param) const {
     std::vector<float> v;
     for (const SoundCall& c : calls(emitter, "setParameter"))
@@ -69,46 +116,75 @@ struct SoundManagerTest : ::testing::Test {
   }
 };
 
-enum class Switch { FX, Music, Always };
+// The children of the sound manager's object, in their order.
+const char* const kEmitters[] = {
+    "LightEmitter",        "ShowerEmitter",        "AmbianceEmitter",     "EarEmitter",
+    "NoseEmitter",         "EyelidEmitter",        "EyebrowEmitter",      "MouthEmitter",
+    "SpongeEmitter",       "SpongeSplashEmitter",  "ResetEmitter",        "BasicButtonEmitter",
+    "StoreEmitter",        "BackgroundEmitter",    "SmallBrushEmitter",   "MediumBrushEmitter",
+    "BigBrushEmitter",     "RemoveStickerEmitter", "HomeMusicEmitter",    "HomeOptionEmitter",
+    "HomeCheckboxEmitter", "HomeSelectionEmitter", "TutoEmitter",         "StickerPutEmitter",
+    "StickerGrabEmitter",  "StickerEmotEmitter",   "TextColorEmitter"};
+
+std::vector<Call> everyEmitterStopped() {
+  std::vector<Call> v;
+  for (const char* e : kEmitters) v.push_back(stop(e));
+  return v;
+}
+
 struct OpCase {
   const char* name;
   std::function<void(SoundManager&)> call;
   Switch sw;
-  const char* emitter;  // the emitter it touches
+  std::vector<Call> calls;  // what it does from silence, in order, when its switch lets it
 };
 
 const std::vector<OpCase>& opCases() {
   static const std::vector<OpCase> cases = {
-      {"PlayStoreSound", [](SoundManager& s) { s.PlayStoreSound(-0.3f); }, Switch::FX, "StoreEmitter"},
-      {"PlayHomeMusic", [](SoundManager& s) { s.PlayHomeMusic(); }, Switch::Music, "HomeMusicEmitter"},
-      {"StopHomeMusic", [](SoundManager& s) { s.StopHomeMusic(); }, Switch::Always, "HomeMusicEmitter"},
-      {"PlayHomeOption", [](SoundManager& s) { s.PlayHomeOption(); }, Switch::FX, "HomeOptionEmitter"},
-      {"PlayHomeCheckBox", [](SoundManager& s) { s.PlayHomeCheckBox(); }, Switch::FX, "HomeCheckboxEmitter"},
-      {"PlayCharacterSelection", [](SoundManager& s) { s.PlayCharacterSelection(); }, Switch::FX, "HomeSelectionEmitter"},
-      {"PlayDeleteSticker", [](SoundManager& s) { s.PlayDeleteSticker(); }, Switch::FX, "RemoveStickerEmitter"},
-      {"PlayStickerPut", [](SoundManager& s) { s.PlayStickerPut(); }, Switch::FX, "StickerPutEmitter"},
-      {"PlayStickerGrab", [](SoundManager& s) { s.PlayStickerGrab(); }, Switch::FX, "StickerGrabEmitter"},
-      {"PlayStickerEmote", [](SoundManager& s) { s.PlayStickerEmote(); }, Switch::FX, "StickerEmotEmitter"},
-      {"PlayTextColor", [](SoundManager& s) { s.PlayTextColor(); }, Switch::FX, "TextColorEmitter"},
-      {"PlayReset", [](SoundManager& s) { s.PlayReset(); }, Switch::FX, "ResetEmitter"},
-      {"PlayLight", [](SoundManager& s) { s.PlayLight(); }, Switch::FX, "LightEmitter"},
-      {"StopLight", [](SoundManager& s) { s.StopLight(); }, Switch::Always, "LightEmitter"},
-      {"PlaySpongeSplash", [](SoundManager& s) { s.PlaySpongeSplash(); }, Switch::Always, "SpongeSplashEmitter"},
-      {"PlayShowerSound", [](SoundManager& s) { s.PlayShowerSound(); }, Switch::FX, "ShowerEmitter"},
-      {"StopShowerSound", [](SoundManager& s) { s.StopShowerSound(); }, Switch::Always, "ShowerEmitter"},
-      {"StartAmbiance", [](SoundManager& s) { s.StartAmbiance(); }, Switch::FX, "AmbianceEmitter"},
-      {"InstantAmbianceParameter", [](SoundManager& s) { s.InstantAmbianceParameter(3); }, Switch::Always, "AmbianceEmitter"},
-      {"StopAmbiance", [](SoundManager& s) { s.StopAmbiance(); }, Switch::Always, "AmbianceEmitter"},
-      {"PlayBackgroundOneShot", [](SoundManager& s) { s.PlayBackgroundOneShot(2); }, Switch::FX, "BackgroundEmitter"},
-      {"PlaySpongeSound", [](SoundManager& s) { s.PlaySpongeSound(); }, Switch::FX, "SpongeEmitter"},
-      {"StopSpongeSound", [](SoundManager& s) { s.StopSpongeSound(); }, Switch::FX, "SpongeEmitter"},
-      {"PlaySmallBrushSound", [](SoundManager& s) { s.PlaySmallBrushSound(); }, Switch::FX, "SmallBrushEmitter"},
-      {"PlayMediumBrushSound", [](SoundManager& s) { s.PlayMediumBrushSound(); }, Switch::FX, "MediumBrushEmitter"},
-      {"PlayBigBrushSound", [](SoundManager& s) { s.PlayBigBrushSound(); }, Switch::FX, "BigBrushEmitter"},
-      {"StopAllSounds", [](SoundManager& s) { s.StopAllSounds(); }, Switch::Always, "TextColorEmitter"},
-      {"BasicButtonPlay", [](SoundManager& s) { s.BasicButtonPlay(); }, Switch::FX, "BasicButtonEmitter"},
-      {"PlayManipulationSound", [](SoundManager& s) { s.PlayManipulationSound(1); }, Switch::FX, "NoseEmitter"},
-      {"StopManipulationSound", [](SoundManager& s) { s.StopManipulationSound(1); }, Switch::Always, "NoseEmitter"},
+      {"PlayStoreSound", [](SoundManager& s) { s.PlayStoreSound(-0.3f); }, Switch::FX,
+       {play("StoreEmitter"), param("StoreEmitter", "CurtainStep", -0.3f)}},
+      {"PlayHomeMusic", [](SoundManager& s) { s.PlayHomeMusic(); }, Switch::Music, {play("HomeMusicEmitter")}},
+      {"StopHomeMusic", [](SoundManager& s) { s.StopHomeMusic(); }, Switch::Always, {stop("HomeMusicEmitter")}},
+      {"PlayHomeOption", [](SoundManager& s) { s.PlayHomeOption(); }, Switch::FX, {play("HomeOptionEmitter")}},
+      {"PlayHomeCheckBox", [](SoundManager& s) { s.PlayHomeCheckBox(); }, Switch::FX, {play("HomeCheckboxEmitter")}},
+      {"PlayCharacterSelection", [](SoundManager& s) { s.PlayCharacterSelection(); }, Switch::FX,
+       {play("HomeSelectionEmitter")}},
+      {"PlayDeleteSticker", [](SoundManager& s) { s.PlayDeleteSticker(); }, Switch::FX, {play("RemoveStickerEmitter")}},
+      {"PlayStickerPut", [](SoundManager& s) { s.PlayStickerPut(); }, Switch::FX, {play("StickerPutEmitter")}},
+      {"PlayStickerGrab", [](SoundManager& s) { s.PlayStickerGrab(); }, Switch::FX, {play("StickerGrabEmitter")}},
+      {"PlayStickerEmote", [](SoundManager& s) { s.PlayStickerEmote(); }, Switch::FX, {play("StickerEmotEmitter")}},
+      {"PlayTextColor", [](SoundManager& s) { s.PlayTextColor(); }, Switch::FX, {play("TextColorEmitter")}},
+      {"PlayReset", [](SoundManager& s) { s.PlayReset(); }, Switch::FX, {play("ResetEmitter")}},
+      {"PlayLight", [](SoundManager& s) { s.PlayLight(); }, Switch::FX,
+       {param("LightEmitter", "Activation", 0), play("LightEmitter")}},
+      {"StopLight", [](SoundManager& s) { s.StopLight(); }, Switch::Always,
+       {param("LightEmitter", "Activation", 1), stopFading("LightEmitter")}},
+      {"PlaySpongeSplash", [](SoundManager& s) { s.PlaySpongeSplash(); }, Switch::Always, {play("SpongeSplashEmitter")}},
+      {"PlayShowerSound", [](SoundManager& s) { s.PlayShowerSound(); }, Switch::FX,
+       {param("ShowerEmitter", "ActivateShower", 0), play("ShowerEmitter")}},
+      {"StopShowerSound", [](SoundManager& s) { s.StopShowerSound(); }, Switch::Always,
+       {param("ShowerEmitter", "ActivateShower", 1), stopFading("ShowerEmitter")}},
+      {"StartAmbiance", [](SoundManager& s) { s.StartAmbiance(); }, Switch::FX, {play("AmbianceEmitter")}},
+      {"InstantAmbianceParameter", [](SoundManager& s) { s.InstantAmbianceParameter(3); }, Switch::Always,
+       {param("AmbianceEmitter", "Room", 3)}},
+      {"StopAmbiance", [](SoundManager& s) { s.StopAmbiance(); }, Switch::Always, {stop("AmbianceEmitter")}},
+      {"PlayBackgroundOneShot", [](SoundManager& s) { s.PlayBackgroundOneShot(2); }, Switch::FX,
+       {param("BackgroundEmitter", "SwitchBG", 2), play("BackgroundEmitter")}},
+      {"PlaySpongeSound", [](SoundManager& s) { s.PlaySpongeSound(); }, Switch::FX,
+       {param("SpongeEmitter", "StateSponge", 1), play("SpongeEmitter")}},
+      {"StopSpongeSound", [](SoundManager& s) { s.StopSpongeSound(); }, Switch::FX,
+       {param("SpongeEmitter", "StateSponge", 0)}},
+      {"PlaySmallBrushSound", [](SoundManager& s) { s.PlaySmallBrushSound(); }, Switch::FX,
+       {param("SmallBrushEmitter", "BrushSize", 1), play("SmallBrushEmitter")}},
+      {"PlayMediumBrushSound", [](SoundManager& s) { s.PlayMediumBrushSound(); }, Switch::FX,
+       {param("MediumBrushEmitter", "BrushSize", 2), play("MediumBrushEmitter")}},
+      {"PlayBigBrushSound", [](SoundManager& s) { s.PlayBigBrushSound(); }, Switch::FX,
+       {param("BigBrushEmitter", "BrushSize", 3), play("BigBrushEmitter")}},
+      {"StopAllSounds", [](SoundManager& s) { s.StopAllSounds(); }, Switch::Always, everyEmitterStopped()},
+      {"BasicButtonPlay", [](SoundManager& s) { s.BasicButtonPlay(); }, Switch::FX, {play("BasicButtonEmitter")}},
+      {"PlayManipulationSound", [](SoundManager& s) { s.PlayManipulationSound(1); }, Switch::FX, {play("NoseEmitter")}},
+      {"StopManipulationSound", [](SoundManager& s) { s.StopManipulationSound(1); }, Switch::Always,
+       {stop("NoseEmitter")}},
   };
   return cases;
 }
@@ -123,7 +199,9 @@ TEST_F(SoundManagerTest, StartCopiesTheSwitchesFromTheGameState) {
   EXPECT_FALSE(sm->FXOn);
 }
 
-TEST_F(SoundManagerTest, EachSwitchSilencesItsOperationsOnlyAndTheAlwaysOnesAct) {
+// Each operation, from silence, makes exactly its calls in their order (emitter, parameter
+// names and values, and whether a stop may fade out), or none while its switch is off.
+TEST_F(SoundManagerTest, EachOperationMakesExactlyItsCallsInOrderAndItsSwitchSilencesIt) {
   frames(1, {}, {{"Space", true}});  // a key held, so the manipulation sound may play
   struct Setting {
     bool fx, music;
@@ -133,33 +211,14 @@ TEST_F(SoundManagerTest, EachSwitchSilencesItsOperationsOnlyAndTheAlwaysOnesAct)
       SCOPED_TRACE(std::string(c.name) + " fx=" + std::to_string(st.fx) + " music=" + std::to_string(st.music));
       sm->FXOn = st.fx;
       sm->MusicOn = st.music;
-      audio->update(100);  // what the cases before left sounding has faded or ended
-      audio->clearCalls();
+      silence();
       c.call(*sm);
       bool shouldAct = c.sw == Switch::Always || (c.sw == Switch::FX && st.fx) ||
                        (c.sw == Switch::Music && st.music);
-      EXPECT_EQ(audio->calls().empty(), !shouldAct);
-      if (shouldAct) EXPECT_FALSE(calls(c.emitter).empty());
+      std::vector<Call> want = shouldAct ? c.calls : std::vector<Call>{}, got = recorded();
+      EXPECT_EQ(text(got), text(want));
     }
   }
-}
-
-TEST_F(SoundManagerTest, OperationsSendTheirParametersInOrder) {
-  sm->PlayLight();
-  sm->StopLight();
-  sm->PlayBigBrushSound();
-  auto light = calls("LightEmitter");
-  ASSERT_EQ(light.size(), 4u);
-  EXPECT_EQ(light[0].op, "setParameter");
-  EXPECT_EQ(light[0].parameter, "Activation");
-  EXPECT_EQ(light[0].value, 0);
-  EXPECT_EQ(light[1].op, "play");
-  EXPECT_EQ(light[2].value, 1);
-  EXPECT_EQ(light[3].op, "stop");
-  EXPECT_TRUE(light[3].fadeout);
-  EXPECT_EQ(values("BigBrushEmitter", "BrushSize"), std::vector<float>{3});
-  sm->StopAllSounds();
-  EXPECT_EQ(audio->calls().size(), 4u + 2u + 27u);  // one stop for every child
 }
 
 TEST_F(SoundManagerTest, ManipulationSoundNeedsATouchOrAKeyAndAKnownId) {

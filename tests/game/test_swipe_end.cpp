@@ -6,12 +6,11 @@
 
 #include <functional>
 
-#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "game/core/GameManagerScript.h"
 #include "game/makeup_hair/TexturePainter.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/phone_engine.h"
 
 namespace mw {
 namespace {
@@ -28,22 +27,12 @@ class Grabber : public Component {
   }
 };
 
-struct Carousel {
-  FakePlatform platform;
-  std::unique_ptr<Engine> engine;
-  World* w = nullptr;
+struct Carousel : PhoneEngine {
   MenusAnimationsManager* nav = nullptr;
   TexturePainter* painter = nullptr;
   Grabber* grab = nullptr;
 
   Carousel() {
-    platform.width = 1080;
-    platform.height = 1920;
-    EngineOptions o;
-    o.fixedStep = true;
-    o.fixedDt = 1.0f / 60.0f;
-    engine = std::make_unique<Engine>(platform, o);
-    w = &engine->world();
     GameObject* c = w->createObject("Main Camera");
     c->setTag("MainCamera");
     c->addComponent<Camera>();
@@ -56,10 +45,6 @@ struct Carousel {
     nav->AnimationTime = 0.2f;
     nav->T_Background3D = w->createObject("Background3D");
     frame();
-  }
-  void frame(std::vector<TouchEvent> touches = {}) { engine->frame(touches, {}); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   void touch(TouchPhase ph, float x) { frame({{0, ph, Vec2(x, 1300)}}); }
 };
