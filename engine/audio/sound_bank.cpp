@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/synth.h"
+#include "engine/core/json_text.h"
 
 namespace mw {
 
@@ -260,12 +261,13 @@ bool SoundBank::loadFile(const std::string& path, int sampleRate, std::vector<st
 
 bool SoundBank::loadText(const std::string& text, const std::string& source, int sampleRate,
                          std::vector<std::string>& errors) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
+  json doc;
+  std::string why;
+  if (!parseJsonText(text, doc, why)) {
     events_.clear();
     broken_.clear();
     loaded_ = true;
-    errors.push_back("the sound bank '" + source + "' is not valid JSON");
+    errors.push_back("the sound bank '" + source + "' is not valid JSON: " + why);
     return false;
   }
   return load(doc, sampleRate, errors);
