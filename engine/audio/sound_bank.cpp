@@ -176,6 +176,8 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
         if (!parseCurve(p[k], m.curve, error)) return error = where + error, false;
         ev.mods.push_back(std::move(m));
       }
+      if (p.contains("blend") && !p["blend"].is_boolean())
+        return error = where + "'blend' is not true or false", false;
       if (p.value("blend", false)) {
         // The layers take turns across the range: layer i is loudest at its own point.
         int n = int(ev.layers.size());
