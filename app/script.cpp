@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/json_text.h"
+
 namespace mw {
 
 namespace {
@@ -176,7 +178,9 @@ bool Script::parse(const std::string& text, Script& out, std::string& error) {
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     try {
-      Json j = Json::parse(line);
+      Json j;
+      std::string why;
+      if (!parseJsonText(line, j, why)) fail("not JSON: " + why);
       ScriptAction a = parseLine(j);
       a.line = n;
       if (!s.actions_.empty() && a.at < last)

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/json_text.h"
+
 namespace mw {
 
 const std::array<const char*, kControllerCount> kControllerNames = {
@@ -195,17 +197,10 @@ class Reader {
 std::optional<CharacterDef> parseCharacter(const std::string& text, const std::string& source,
                                            std::string& error) {
   error.clear();
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    // Find the reason again with exceptions on, only for the message.
-    try {
-      auto again = Json::parse(text);
-      (void)again;
-    } catch (const std::exception& e) {
-      error = source + ": not valid JSON: " + e.what();
-      return std::nullopt;
-    }
-    error = source + ": not valid JSON";
+  Json j;
+  std::string why;
+  if (!parseJsonText(text, j, why)) {
+    error = source + ": not valid JSON: " + why;
     return std::nullopt;
   }
   if (!j.is_object()) {

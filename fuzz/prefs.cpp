@@ -2,7 +2,7 @@
 // values read back as what the text holds (a number out of the type's range as the
 // caller's default) and whose saved text reads back the same, or in an empty store and
 // the reason it is damaged, never a crash, a hang or unbounded memory.
-// fuzz-sources: engine/core/prefs.cpp engine/core/log.cpp platform/files.cpp
+// fuzz-sources: engine/core/prefs.cpp engine/core/log.cpp platform/files.cpp engine/core/json_text.cpp
 // fuzz-max-len: 8192
 // fuzz-dict: json.dict
 #include <cmath>

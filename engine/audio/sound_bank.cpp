@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/synth.h"
+#include "engine/core/json_text.h"
 
 namespace mw {
 
@@ -175,6 +176,8 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
         if (!parseCurve(p[k], m.curve, error)) return error = where + error, false;
         ev.mods.push_back(std::move(m));
       }
+      if (p.contains("blend") && !p["blend"].is_boolean())
+        return error = where + "'blend' is not true or false", false;
       if (p.value("blend", false)) {
         // The layers take turns across the range: layer i is loudest at its own point.
         int n = int(ev.layers.size());
@@ -260,12 +263,13 @@ bool SoundBank::loadFile(const std::string& path, int sampleRate, std::vector<st
 
 bool SoundBank::loadText(const std::string& text, const std::string& source, int sampleRate,
                          std::vector<std::string>& errors) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
+  json doc;
+  std::string why;
+  if (!parseJsonText(text, doc, why)) {
     events_.clear();
     broken_.clear();
     loaded_ = true;
-    errors.push_back("the sound bank '" + source + "' is not valid JSON");
+    errors.push_back("the sound bank '" + source + "' is not valid JSON: " + why);
     return false;
   }
   return load(doc, sampleRate, errors);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "platform/files.h"
 
@@ -66,9 +67,10 @@ bool Prefs::load(const std::string& path) {
 bool Prefs::loadText(const std::string& text, std::string& why) {
   data_ = nlohmann::json::object();
   dirty_ = false;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    why = "not JSON";
+  nlohmann::json j;
+  std::string reason;
+  if (!parseJsonText(text, j, reason)) {
+    why = "not JSON: " + reason;
   } else if (!j.is_object()) {
     why = "not an object";
   } else {

@@ -43,8 +43,10 @@ uint32_t be32(const uint8_t* p) {
 // (it reserves a chunk's stated length before reading it), and the compressed pixel data
 // can hold the picture the header states (it reserves the whole inflated picture up
 // front; deflate packs at most 1032 bytes into one), and the picture is not larger than
-// kMaxPngSide and kMaxPngPixels allow. "" when the file may be decoded.
-std::string checkPngLayout(const uint8_t* b, size_t size) {
+// kMaxPngSide and kMaxPngPixels allow. "" when the file may be decoded; `emptyPixelChunk`
+// tells whether a pixel chunk holds nothing (the decoder copies from nowhere for one).
+std::string checkPngLayout(const uint8_t* b, size_t size, bool& emptyPixelChunk) {
+  emptyPixelChunk = false;
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < 8 || std::memcmp(b, kSignature, 8) != 0) return "not a PNG file";
   uint64_t w = 0, h = 0, bitsPerPixel = 0, compressed = 0;
@@ -61,6 +63,7 @@ std::string checkPngLayout(const uint8_t* b, size_t size) {
       bitsPerPixel = uint64_t(depth) * (colour < 7 ? kChannels[colour] : 0);
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       compressed += len;
+      emptyPixelChunk = emptyPixelChunk || len == 0;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       break;
     }
@@ -72,6 +75,20 @@ std::string checkPngLayout(const uint8_t* b, size_t size) {
   const uint64_t rowBytes = (w * bitsPerPixel + 7) / 8;
   if (h * rowBytes > 1032 * compressed + h + 1032) return "the compressed pixels are too few for the picture";
   return "";
+}
+
+// The file without its empty pixel chunks (an empty one adds nothing to the picture).
+// Only for a layout checkPngLayout has passed.
+std::vector<uint8_t> withoutEmptyPixelChunks(const uint8_t* b, size_t size) {
+  std::vector<uint8_t> out(b, b + 8);
+  for (size_t at = 8; at + 12 <= size;) {
+    uint32_t len = be32(b + at);
+    const uint8_t* type = b + at + 4;
+    if (!(len == 0 && std::memcmp(type, "IDAT", 4) == 0)) out.insert(out.end(), b + at, b + at + 12 + len);
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    at += 12 + size_t(len);
+  }
+  return out;
 }
 
 }  // namespace
@@ -90,9 +107,16 @@ bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error
     setError(error, "not a readable PNG: the file is too large");
     return false;
   }
-  if (std::string why = checkPngLayout(bytes, size); !why.empty()) {
+  bool emptyPixelChunk = false;
+  if (std::string why = checkPngLayout(bytes, size, emptyPixelChunk); !why.empty()) {
     setError(error, "not a readable PNG: " + why);
     return false;
+  }
+  std::vector<uint8_t> trimmed;
+  if (emptyPixelChunk) {
+    trimmed = withoutEmptyPixelChunks(bytes, size);
+    bytes = trimmed.data();
+    size = trimmed.size();
   }
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);

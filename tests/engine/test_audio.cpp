@@ -203,6 +203,7 @@ TEST(AudioBank, MalformedEntriesNameTheirFault) {
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "min": 2, "max": 1}}})", "'max'"},
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "gain": [[1, 1], [0, 0]]}}})", "increasing"},
       {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "layers": {"3": [[0, 1]]}}}})", "no layer '3'"},
+      {R"({"recipe": "pop", "parameters": {"P": {"seek": 1, "blend": [[0, 1]]}}})", "'blend'"},
       // each number of these lists costs a pass over the whole sound
       {R"({"recipe": "chime", "args": {"notes": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}})", "more than 16"},
       {R"({"recipe": "pad", "args": {"chord": [0,0,0,0,0,0,0,0,0]}})", "more than 8"},

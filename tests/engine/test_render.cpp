@@ -365,6 +365,15 @@ TEST(PngDecode, SmallFilesThatPromiseHugePicturesAreRefusedUpFront) {
   std::string err;
   ASSERT_TRUE(decodePng(good.data(), good.size(), back, &err)) << err;
   EXPECT_EQ(back.rgba, img.rgba);
+  // An empty pixel chunk before the real one adds nothing (the decoder copied from a null
+  // buffer for it).
+  std::vector<uint8_t> withEmpty(good.begin(), good.begin() + long(idat));
+  const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  withEmpty.insert(withEmpty.end(), empty, empty + 12);
+  withEmpty.insert(withEmpty.end(), good.begin() + long(idat), good.end());
+  Image again;
+  ASSERT_TRUE(decodePng(withEmpty.data(), withEmpty.size(), again, &err)) << err;
+  EXPECT_EQ(again.rgba, img.rgba);
 }
 
 TEST_F(PngFiles, MissingOrBrokenPictureGivesPlaceholderAndOneLogLine) {
