@@ -1,6 +1,6 @@
 #include "content/art_cache.h"
 #include "content/character/builders.h"
-#include "content/face_meshes.h"
+#include "content/mesh_builder.h"
 #include "content/ui_art.h"
 #include "engine/anim/animator.h"
 
