@@ -38,9 +38,11 @@ struct Masks {
   // The triggers set on each mask since the last call, as "0:Open 2:Close".
   std::string triggers() {
     std::string out;
-    for (int i = 0; i < 4; ++i)
-      for (const auto& t : mask[i]->dumpState()["triggersSinceDump"])
+    for (int i = 0; i < 4; ++i) {
+      Json state = mask[i]->dumpState();
+      for (const auto& t : state["triggersSinceDump"])
         out += (out.empty() ? "" : " ") + std::to_string(i) + ":" + t.get<std::string>();
+    }
     return out;
   }
   std::string open() const {
