@@ -22,7 +22,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   camObj->addComponent<TexturePainter>()->PaintLayer = 1u << rig.paintLayer;
 
   attachHub(w, rig, *hub, headAnim);
-  attachMouth(rig, *hub);
+  attachMouth(w, rig, *hub, *drag);
   if (GameObject* eye = rig.eyeTarget.get()) attachEyes(w, rig, *hub, *eye);
   attachHubPanels(w, *hub);
 

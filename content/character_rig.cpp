@@ -52,7 +52,7 @@ void CharacterRig::describe(Describer& d) {
   d.field("pupilLayer", pupilLayer).field("eyeLayer", eyeLayer).field("mouthLayer", mouthLayer);
   d.field("character", character).field("headParent", headParent).field("headMesh", headMesh);
   d.field("hair", hair).field("hairZones", hairZones).field("mouthCollider", mouthCollider);
-  d.field("eyeTarget", eyeTarget).field("leftPupil", leftPupil).field("rightPupil", rightPupil);
+  d.field("eyeTarget", eyeTarget).field("lookTarget", lookTarget).field("leftPupil", leftPupil).field("rightPupil", rightPupil);
   d.field("leftEyeball", leftEyeball).field("rightEyeball", rightEyeball);
   d.field("washSphere", washSphere).field("washSphereTemplate", washSphereTemplate);
   d.field("washSphereSpawn", washSphereSpawn).field("washSphereContainer", washSphereContainer);

@@ -48,7 +48,9 @@ class CharacterRig : public Component {
   Ref<GameObject> hair;
   std::vector<Ref<GameObject>> hairZones;
   Ref<GameObject> mouthCollider;
-  Ref<GameObject> eyeTarget;
+  std::vector<Ref<GameObject>> mouthMasks;  // mask order: mouth, smile, grin, zigzag
+  Ref<GameObject> eyeTarget;   // "EyeTarget", the random glance, under "EyeTargetParent"
+  Ref<GameObject> lookTarget;  // "LookTarget", the hub's look target
   Ref<GameObject> leftPupil, rightPupil, leftEyeball, rightEyeball;
   Ref<GameObject> washSphere, washSphereTemplate, washSphereSpawn, washSphereContainer;
   Ref<GameObject> bubbleTemplate;

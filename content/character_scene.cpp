@@ -57,6 +57,7 @@ void buildCharacterScene(World& w, const CharacterDef& d) {
   addHair(b);
   addFaceSurfaces(b);
   addFaceRig(b);
+  addMouthMasks(b);
   addBackdrop(b);
   addLamp(b);
   addShower(b);

@@ -411,4 +411,69 @@ Image drawBlind(int w, int h) {
   return img;
 }
 
+Color mouthMaskColour(int mask) {
+  static const Color c[] = {rgb(255, 205, 60), rgb(255, 110, 170), rgb(80, 190, 255), rgb(120, 230, 90)};
+  return c[mask < 0 || mask > 3 ? 0 : mask];
+}
+
+Image drawMouthMask(int mask, int w, int h) {
+  Image img(w, h, 0x00000000u);
+  Painter2D p(img);
+  const Color col = mouthMaskColour(mask);
+  const Vec2 c(float(w) * 0.5f, float(h) * 0.5f);
+  const float sx = float(w) * 0.34f, sy = float(h) * 0.3f;  // the glow stays inside the picture
+  // the shape, as strokes in [-1, 1] x [-1, 1]
+  std::vector<std::vector<Vec2>> strokes;
+  auto curve = [&](auto f, int n = 40) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i <= n; ++i) {
+      float t = -1 + 2 * float(i) / float(n);
+      pts.push_back(c + Vec2(t * sx, f(t) * sy));
+    }
+    strokes.push_back(pts);
+  };
+  auto chevron = [&](Vec2 at, Vec2 dir) {
+    Vec2 side(-dir.y, dir.x);
+    Vec2 tip = at + dir * 0.22f;
+    strokes.push_back({c + (at + side * 0.16f) * Vec2(sx, sy), c + tip * Vec2(sx, sy), c + (at - side * 0.16f) * Vec2(sx, sy)});
+  };
+  switch (mask) {
+    case 0:  // the lips, with a corner going up on either side
+      curve([](float t) { return 0.45f * std::sqrt(std::max(0.f, 1 - t * t)); });
+      curve([](float t) { return -0.45f * std::sqrt(std::max(0.f, 1 - t * t)); });
+      chevron(Vec2(-1.05f, 0.35f), Vec2(0, 1));
+      chevron(Vec2(1.05f, 0.35f), Vec2(0, 1));
+      chevron(Vec2(-1.05f, -0.35f), Vec2(0, -1));
+      chevron(Vec2(1.05f, -0.35f), Vec2(0, -1));
+      break;
+    case 1:  // a big smile
+      curve([](float t) { return 0.55f - 1.1f * (1 - t * t); });
+      break;
+    case 2:  // stretched wide: double arrows outward at both corners
+      for (float x : {0.72f, 0.9f}) {
+        chevron(Vec2(-x, 0.f), Vec2(-1, 0));
+        chevron(Vec2(x, 0.f), Vec2(1, 0));
+      }
+      break;
+    default:  // the zigzag
+      strokes.push_back({});
+      for (int i = 0; i <= 6; ++i)
+        strokes.back().push_back(c + Vec2((-1 + float(i) / 3.f) * sx, (i % 2 ? 0.5f : -0.5f) * sy));
+      break;
+  }
+  // soft glow: wide faint strokes under narrower brighter ones, a deeper rim so it reads
+  // on any skin, white at the core
+  const float base = float(h) * 0.07f;
+  for (int k = 6; k >= 2; --k) {
+    Color g = col;
+    g.a = 0.2f;
+    for (auto& s : strokes) p.polyline(s, base * float(k) * 0.85f, g);
+  }
+  Color rim = Color(col.r * 0.55f, col.g * 0.55f, col.b * 0.55f, 1);
+  for (auto& s : strokes) p.polyline(s, base * 1.5f, rim);
+  for (auto& s : strokes) p.polyline(s, base * 1.1f, col);
+  for (auto& s : strokes) p.polyline(s, base * 0.4f, Color(1, 1, 1, 1));
+  return img;
+}
+
 }  // namespace mw

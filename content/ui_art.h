@@ -35,5 +35,9 @@ Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdro
 Image drawBlind(int w, int h);                  // the roller blind over the backdrop
 Image drawBubble(int size);                     // a shampoo bubble sprite
 Image drawSparkle(int size);                    // particle sprite
+// The glow of a mouth shape being pulled (0 mouth, 1 smile, 2 grin, 3 zigzag): a soft
+// coloured outline of the shape on a clear picture, white at its core.
+Image drawMouthMask(int mask, int w, int h);
+Color mouthMaskColour(int mask);
 
 }  // namespace mw

@@ -41,3 +41,8 @@ play() {  # NAME SCRIPT [flags…]
   echo "demo: $OUT/$name (screenshots named in tools/demo/$script)"
 }
 play grimace grimace.jsonl --character Tobrik
+# The four mouth shapes pulled directly on the face, each with its glow showing.
+play mouth_corners mouth_corners.jsonl --character Zefi
+play mouth_smile mouth_smile.jsonl --character Tobrik
+play mouth_grin mouth_grin.jsonl --character Wynsa
+play mouth_zigzag mouth_zigzag.jsonl --character Orlek

@@ -42,6 +42,9 @@ void addMouthControllers(CharacterBuild& b);
 void addNose(CharacterBuild& b);
 void addEyes(CharacterBuild& b);
 void addEars(CharacterBuild& b);
+// mouth_masks.cpp: the four glows over the mouth that show which shape is pulled, each
+// with its state machine opened and closed by trigger.
+void addMouthMasks(CharacterBuild& b);
 // backdrop.cpp: the four workshop areas side by side, the pose workshop's pictures and
 // the roller blind.
 void addBackdrop(CharacterBuild& b);

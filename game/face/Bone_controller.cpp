@@ -43,8 +43,9 @@ void Bone_controller::lateUpdate() {
   bool showHandles = hub && hub->ShowHandles;
   Transform& t = transform();
 
-  // 1. touchable only while the face may be modified; drawn only while handles show
-  if (auto* col = getComponent<Collider>()) col->setEnabled(canModify);
+  // 1. touchable only while the face may be modified, and silent once it may not;
+  // drawn only while handles show
+  cm::lockWhenNotModifiable(this, canModify, SoundLauched, SoundID);
   if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(showHandles);
 
   // 2-3. clamp to the drag limits; spring back inside the release limits when let go

@@ -42,9 +42,10 @@ void ConstraintController::lateUpdate() {
   bool canModify = hub && hub->canModify;
   Transform& t = transform();
 
-  // 1.
+  // 1. hidden, untouchable and silent while the face may not be modified
   if (!canModify)
     if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
+  cm::lockWhenNotModifiable(this, canModify, SoundLauched, SoundID);
 
   // 2-3. clamp; spring back inside the release limits when let go. The parameters take
   // the position as clamped (raw while a spring-back runs).

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/core/GameManagerScript.h"
+#include "game/face/NewGrimaceSystem.h"
 
 namespace mw {
 
@@ -16,7 +17,12 @@ void ConstraintHandler::fixedUpdate() {
   if (!hub || !hub->canModify) return;
   GameObject* ctl = Controller.get();
   if (!ctl) return;
-  if (world().input().touchCount() != 1) {
+  // A finger that pulls the mouth directly is no drag of this handle: while the mouth
+  // owns the touch the handle stays at rest and keeps the controller where the mouth
+  // puts it, or its stale start would undo the pulled mouth on the release frame.
+  NewGrimaceSystem* mouth = hub->Sc_MouthSystem.get();
+  bool mouthOwnsTouch = mouth && mouth->V3_StartPos != Vec3(0);
+  if (world().input().touchCount() != 1 || mouthOwnsTouch) {
     transform().setLocalPosition(Vec3(0));
     StartPos = ctl->transform().localPosition();
   }

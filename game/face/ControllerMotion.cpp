@@ -2,6 +2,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "game/core/GameManagerScript.h"
 #include "game/face/ConstraintHandler.h"
 #include "game/face/DragSystem.h"
@@ -29,6 +30,14 @@ void trackMotion(std::vector<Vec3>& lastPoints, const Vec3& p, bool& soundLaunch
   } else if (!soundLaunched) {
     if (SoundManager::instance) SoundManager::instance->PlayManipulationSound(soundId);
     soundLaunched = true;
+  }
+}
+
+void lockWhenNotModifiable(Component* self, bool canModify, bool& soundLaunched, int soundId) {
+  if (auto* col = self->getComponent<Collider>()) col->setEnabled(canModify);
+  if (!canModify && soundLaunched) {
+    if (SoundManager::instance) SoundManager::instance->StopManipulationSound(soundId);
+    soundLaunched = false;
   }
 }
 

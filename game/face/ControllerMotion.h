@@ -18,6 +18,11 @@ bool allTheSame(const std::vector<Vec3>& list);
 // Appends p (keeping at most five), then starts or stops the manipulation sound `soundId`.
 void trackMotion(std::vector<Vec3>& lastPoints, const Vec3& p, bool& soundLaunched, int soundId);
 
+// Locks a controller while the face may not be modified: its collider is on exactly
+// while `canModify` (every kind of facial controller, so none can be picked up outside
+// the grimace workshop), and a manipulation sound still playing when it locks stops.
+void lockWhenNotModifiable(Component* self, bool canModify, bool& soundLaunched, int soundId);
+
 // Tweens the local position to `to` over 0.35 s, out-elastic; `done` on completion.
 void springBack(Component* self, const Vec3& to, std::function<void()> done);
 

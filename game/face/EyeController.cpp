@@ -1,6 +1,8 @@
 #include "game/face/EyeController.h"
 
 #include "engine/render/mesh_renderer.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/ControllerMotion.h"
 
 namespace mw {
 
@@ -9,6 +11,11 @@ void EyeController::start() {
 }
 
 void EyeController::lateUpdate() {
+  // Like every facial controller, it can be picked up only while the face may be
+  // modified (it plays no sound of its own).
+  GameManagerScript* hub = findHub(world());
+  bool noSound = false;
+  controller_motion::lockWhenNotModifiable(this, hub && hub->canModify, noSound, -1);
   Transform& t = transform();
   Vec3 p = t.localPosition();
   Vec3 c = glm::clamp(p, Vec3(minX, minY, minZ), Vec3(maxX, maxY, maxZ));

@@ -9,6 +9,7 @@
 namespace mw {
 
 class Animator;
+class DragSystem;
 class GameManagerScript;
 class MenusAnimationsManager;
 
@@ -22,9 +23,10 @@ T* componentOn(World& w, const std::string& name) {
 // then the rate-us panel, the loader and the change-character button.
 void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* headAnim);
 void attachHubPanels(World& w, GameManagerScript& hub);
-// face.cpp: the mouth system on the mouth collider; the eyes on "EyeTarget"; a
-// controller component on every controller of the rig table.
-void attachMouth(CharacterRig& rig, GameManagerScript& hub);
+// face.cpp: the mouth system on the mouth collider with its masks' selector (whose
+// buttons are the grimace panel's mask buttons); the eyes on "EyeTarget"; a controller
+// component on every controller of the rig table.
+void attachMouth(World& w, CharacterRig& rig, GameManagerScript& hub, DragSystem& drag);
 void attachEyes(World& w, CharacterRig& rig, GameManagerScript& hub, GameObject& eye);
 void attachFaceRig(World& w, CharacterRig& rig, Animator* headAnim);
 // navigation.cpp: the workshop carousel, its markers and arrows, and the scene's

@@ -1,8 +1,10 @@
 #include "content/character/logic/attach.h"
 #include "content/eye_look_at.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/button.h"
 #include "game/core/GameManagerScript.h"
 #include "game/face/Bone_controller.h"
+#include "game/face/ChooseMouthMode.h"
 #include "game/face/ConstraintController.h"
 #include "game/face/ConstraintHandler.h"
 #include "game/face/DragSystem.h"
@@ -12,31 +14,42 @@
 
 namespace mw {
 
-void attachMouth(CharacterRig& rig, GameManagerScript& hub) {
+namespace {
+
+// The mask selector over the mouth's four glows; the grimace panel's mask buttons open
+// them one at a time (counting from 1).
+ChooseMouthMode* attachMouthMasks(World& w, CharacterRig& rig, DragSystem& drag) {
+  if (rig.mouthMasks.empty() || !rig.mouthMasks[0]) return nullptr;
+  GameObject* holder = rig.mouthMasks[0]->transform().parent()->gameObject();
+  auto* masks = holder->addComponent<ChooseMouthMode>();
+  masks->Sc_MouthModeManager = &drag;
+  for (const Ref<GameObject>& g : rig.mouthMasks) masks->Animators.push_back(g ? g->getComponent<Animator>() : nullptr);
+  static const char* buttons[] = {"Mask_Mouth", "Mask_Smile", "Mask_Grin", "Mask_Zigzag"};
+  Ref<ChooseMouthMode> ref = masks;
+  for (int i = 0; i < 4; ++i)
+    if (auto* b = componentOn<ui::Button>(w, buttons[i]))
+      b->onClick.add([ref, i] { if (ref) ref->onClick(i + 1); }, "ChooseMouthMode.onClick(" + std::to_string(i + 1) + ")");
+  return masks;
+}
+
+}  // namespace
+
+void attachMouth(World& w, CharacterRig& rig, GameManagerScript& hub, DragSystem& drag) {
   if (GameObject* mouth = rig.mouthCollider.get()) {
     auto* m = mouth->addComponent<NewGrimaceSystem>();
     m->Sc_GameManager = &hub;
     m->Lm_Mouth = 1u << rig.mouthLayer;
     m->Trs_Collider = mouth;
+    m->Sc_MouthMode = attachMouthMasks(w, rig, drag);
     hub.Sc_MouthSystem = m;
     hub.Sc_NewGrimaceSystem = m;
   }
 }
 
-// The eyes on "EyeTarget": the look target of the random glance rests at its holder's
-// origin, so its limits are offsets from where the eyes look at rest. The hub's look
-// target, which the controllers pull toward themselves while dragged, is an object of
-// its own, so a drag never pins the glance.
+// The eyes on "EyeTarget"; the eye rig looks where they say, and at the hub's look
+// target while a controller is dragged.
 void attachEyes(World& w, CharacterRig& rig, GameManagerScript& hub, GameObject& eye) {
-  Transform& t = eye.transform();
-  GameObject* holder = w.createObject("EyeTargetParent", t.parent() ? t.parent()->gameObject() : nullptr);
-  holder->transform().setLocalPosition(t.localPosition());
-  t.setParent(&holder->transform(), false);
-  t.setLocalPosition(Vec3(0));
-  GameObject* look = w.createObject("LookTarget", holder->transform().parent()->gameObject());
-  look->transform().setLocalPosition(holder->transform().localPosition());
-  hub.LookTarget = look;
-
+  hub.LookTarget = rig.lookTarget;
   auto* e = eye.addComponent<EyeControllerScript>();
   e->Sc_Manager = &hub;
   auto lid = [&](const char* name) -> ObjRef {
@@ -55,8 +68,8 @@ void attachEyes(World& w, CharacterRig& rig, GameManagerScript& hub, GameObject&
   e->EyeLayer = 1u << rig.eyeLayer;
   for (GameObject* g : w.allObjects())
     if (auto* look = g->getComponent<EyeLookAt>()) {
-      look->dragTarget = hub.LookTarget;
       look->drag = hub.getComponent<DragSystem>();
+      look->eyes = e;
     }
 }
 
