@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "game/core/DataManager.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     }
     *name = key;
     std::string error;
-    if (!mw::checkCharacterFile(std::string(MW_SOURCE_DIR) + "/assets", key, error)) {
+    // Read and checked once: the scene builds from the same checked definition.
+    if (!mw::checkCharacterFile(mw::Platform::packagedResourceFolder(), key, error)) {
       std::fprintf(stderr, "mugwrinkle: %s\n", error.c_str());
       return 2;
     }

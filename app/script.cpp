@@ -1,12 +1,12 @@
 #include "app/script.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
 
 #include "engine/core/json_text.h"
+#include "platform/files.h"
 
 namespace mw {
 
@@ -205,14 +205,12 @@ bool Script::parse(const std::string& text, Script& out, std::string& error) {
 }
 
 bool Script::load(const std::string& path, Script& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "script: cannot read " + path;
+  std::string text;
+  if (!files::readWhole(path, kMaxFileBytes, text, &error)) {
+    error = "script: " + error;
     return false;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), out, error);
+  return parse(text, out, error);
 }
 
 std::vector<const ScriptAction*> Script::at(long frame) const {

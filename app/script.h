@@ -44,7 +44,9 @@ class Script {
  public:
   // False and `error` = "script:LINE: message" on the first bad line.
   static bool parse(const std::string& text, Script& out, std::string& error);
+  // A file of at most kMaxFileBytes, then parse(); "script: cannot open <path>: …" when unread.
   static bool load(const std::string& path, Script& out, std::string& error);
+  static constexpr size_t kMaxFileBytes = size_t(64) << 20;
 
   const std::vector<ScriptAction>& actions() const { return actions_; }
   bool empty() const { return actions_.empty(); }

@@ -1,13 +1,14 @@
 #include "content/character_def.h"
 
 #include <cctype>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/json_text.h"
+#include "platform/files.h"
 
 namespace mw {
 
@@ -290,18 +291,31 @@ std::optional<CharacterDef> parseCharacter(const std::string& text, const std::s
 }
 
 std::optional<CharacterDef> loadCharacter(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the character file";
-    return std::nullopt;
+  std::string text;
+  if (!files::readWhole(path, kMaxCharacterFileBytes, text, &error)) return std::nullopt;
+  return parseCharacter(text, path, error);
+}
+
+std::shared_ptr<const CharacterDef> checkedCharacter(const std::string& resourceFolder, const std::string& key,
+                                                     std::string& error) {
+  static std::map<std::string, std::shared_ptr<const CharacterDef>> checked;
+  const int index = characterIndex(key);
+  if (index < 0) {
+    error = "unknown character \"" + key + "\"";
+    return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read the character file";
-    return std::nullopt;
+  const std::string path = characterPath(resourceFolder, key);
+  if (auto it = checked.find(path); it != checked.end()) return it->second;
+  auto def = loadCharacter(path, error);
+  if (!def) return nullptr;
+  const char* want = kCharacterKeys[size_t(index)];
+  if (def->key != want) {
+    error = def->file + ": field \"key\": value \"" + def->key + "\" does not match the scene " + want;
+    return nullptr;
   }
-  return parseCharacter(ss.str(), path, error);
+  auto kept = std::make_shared<const CharacterDef>(std::move(*def));
+  checked.emplace(path, kept);
+  return kept;
 }
 
 }  // namespace mw

@@ -3,6 +3,7 @@
 // anything of the scene is built.
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,5 +94,14 @@ std::optional<CharacterDef> parseCharacter(const std::string& text, const std::s
                                            std::string& error);
 // assets/characters/<lowercase key>.json under the given resource folder.
 std::string characterPath(const std::string& resourceFolder, const std::string& key);
+// Character files beyond this are not read (a real one is a few KiB).
+constexpr size_t kMaxCharacterFileBytes = size_t(1) << 20;
+
+// The checked definition of a character (key in any case) under a resource folder, read
+// once per process: the first ask reads and checks the file (its "key" must name the
+// character asked for), later asks get the same definition. A file that fails is not
+// kept, so the next ask reads it again and says why again.
+std::shared_ptr<const CharacterDef> checkedCharacter(const std::string& resourceFolder, const std::string& key,
+                                                     std::string& error);
 
 }  // namespace mw

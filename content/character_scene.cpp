@@ -19,29 +19,19 @@ std::string& lastError() {
 
 }  // namespace
 
-std::string resourceFolderOf(World& w) {
-  if (w.platform()) {
-    std::string f = w.platform()->resourceFolder();
-    if (!f.empty()) return f;
-  }
-  return std::string(MW_SOURCE_DIR) + "/assets";
-}
-
 void addCharacterSceneStep(CharacterSceneStep step) { steps().push_back(std::move(step)); }
 const std::string& lastCharacterSceneError() { return lastError(); }
 
-bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error) {
-  auto def = loadCharacter(characterPath(resourceFolderOf(w), key), error);
-  if (def && characterIndex(key) >= 0 && def->key != kCharacterKeys[size_t(characterIndex(key))]) {
-    error = def->file + ": field \"key\": value \"" + def->key + "\" does not match the scene " + key;
-    def.reset();
-  }
+bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error,
+                                 const std::function<void(World&)>& first) {
+  auto def = checkedCharacter(w.resourceFolder(), key, error);
   if (!def) {
     lastError() = error;
     Log::write(error);
     return false;
   }
   lastError().clear();
+  if (first) first(w);
   buildCharacterScene(w, *def);
   return true;
 }

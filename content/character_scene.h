@@ -20,11 +20,12 @@ constexpr int kLayerDefault = 0, kLayerUI = 5, kLayerHandles = 8, kLayerHair = 9
 
 // Builds the whole scene for a checked character into the current scene.
 void buildCharacterScene(World& w, const CharacterDef& def);
-// Reads the character's file under the platform's resource folder and builds; on a bad
-// file logs the message, builds nothing and returns false with `error` set.
-bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error);
-// Resource folder of the world's platform (the source tree's assets/ without one).
-std::string resourceFolderOf(World& w);
+// Takes the character's checked file under the world's resource folder (read once per
+// process, see checkedCharacter) and builds; `first`, when given, runs just before the
+// scene's own objects, only for a file that stands. On a bad file logs the message,
+// builds nothing and returns false with `error` set.
+bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error,
+                                 const std::function<void(World&)>& first = nullptr);
 
 // Later pieces (face rig components, hub, navigation …) add their part to every
 // character scene after the content is built: each step gets the scene's CharacterRig.

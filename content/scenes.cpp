@@ -16,18 +16,11 @@ std::string characterSceneName(const std::string& key) {
 }
 
 bool checkCharacterScene(World& w, const std::string& sceneName, std::string& error) {
-  return checkCharacterFile(resourceFolderOf(w), sceneName, error);
+  return checkCharacterFile(w.resourceFolder(), sceneName, error);
 }
 
 bool checkCharacterFile(const std::string& resourceFolder, const std::string& sceneName, std::string& error) {
-  std::string key = characterSceneName(sceneName);
-  if (key.empty()) return true;
-  auto def = loadCharacter(characterPath(resourceFolder, key), error);
-  if (def && def->key != key) {
-    error = def->file + ": field \"key\": value \"" + def->key + "\" does not match the scene " + key;
-    return false;
-  }
-  return bool(def);
+  return characterSceneName(sceneName).empty() || checkedCharacter(resourceFolder, sceneName, error);
 }
 
 void registerAllScenes(World& w) {
@@ -40,12 +33,7 @@ void registerAllScenes(World& w) {
       std::string error;
       // A bad file builds nothing (the builder says why); the persistent objects only
       // come with a scene that is going to stand.
-      if (!checkCharacterScene(world, key, error)) {
-        buildCharacterSceneFromFile(world, key, error);
-        return;
-      }
-      buildPersistentObjects(world);
-      buildCharacterSceneFromFile(world, key, error);
+      buildCharacterSceneFromFile(world, key, error, buildPersistentObjects);
     });
   }
   // Until the start-up screens take build index 0, a run without --scene or
@@ -53,12 +41,7 @@ void registerAllScenes(World& w) {
   if (!w.sceneByIndex(0))
     w.registerScene("CharacterPreview", 0, [](World& world) {
       std::string error;
-      if (!checkCharacterScene(world, kCharacterKeys[0], error)) {
-        buildCharacterSceneFromFile(world, kCharacterKeys[0], error);
-        return;
-      }
-      buildPersistentObjects(world);
-      buildCharacterSceneFromFile(world, kCharacterKeys[0], error);
+      buildCharacterSceneFromFile(world, kCharacterKeys[0], error, buildPersistentObjects);
     });
 }
 

@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <cerrno>
@@ -9,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace mw::files {
 
@@ -42,6 +43,15 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
 void setWriteStageHook(WriteStageHook hook) { gStageHook.store(hook); }
 
 std::string WriteFailure::reason() const { return std::strerror(errnum); }
+
+std::string WriteFailure::message() const {
+  const char* what = step == Step::Create  ? "create"
+                     : step == Step::Write ? "write"
+                     : step == Step::Flush ? "flush"
+                     : step == Step::Close ? "close"
+                                           : "rename over";
+  return std::string("cannot ") + what + " " + file + ": " + reason();
+}
 
 bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
                       WriteFailure* failure) {
@@ -87,7 +97,7 @@ bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bo
 static bool writeBytes(const std::string& path, const void* data, size_t n, std::string* error) {
   WriteFailure f;
   if (writeWholeOrFail(path, data, n, true, &f)) return true;
-  if (error) *error = path + ": " + f.reason();
+  if (error) *error = f.message();
   return false;
 }
 
@@ -111,19 +121,106 @@ bool appendLine(const std::string& path, const std::string& line) {
   return ok;
 }
 
-bool readAll(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+namespace {
+
+// Fills `out` (a string or a byte vector) with the whole file, refusing anything over
+// maxBytes before a byte of it is read.
+template <class Buffer>
+bool readInto(const std::string& path, size_t maxBytes, Buffer& out, std::string* error) {
+  out.clear();
+  auto fail = [&](const char* step, const std::string& reason, int fd) {
+    if (fd >= 0) ::close(fd);
+    out.clear();
+    if (error) *error = std::string("cannot ") + step + " " + path + ": " + reason;
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("open", std::strerror(errno), -1);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail("read", std::strerror(errno), fd);
+  if (!S_ISREG(st.st_mode)) return fail("read", "not a regular file", fd);
+  auto tooLarge = [&] { return "larger than " + std::to_string(maxBytes) + " bytes"; };
+  if (uint64_t(st.st_size) > maxBytes) return fail("read", tooLarge(), fd);
+  out.resize(size_t(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    // One byte of room past the end tells a file that grew past its stat size.
+    if (got == out.size()) {
+      if (out.size() > maxBytes) return fail("read", tooLarge(), fd);
+      out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+    }
+    ssize_t k = ::read(fd, &out[got], out.size() - got);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return fail("read", std::strerror(errno), fd);
+    }
+    if (k == 0) break;
+    got += size_t(k);
+  }
+  if (got > maxBytes) return fail("read", tooLarge(), fd);
+  out.resize(got);
+  ::close(fd);
   return true;
 }
 
-bool ensureFolder(const std::string& path) {
+}  // namespace
+
+bool readWhole(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
+  return readInto(path, maxBytes, out, error);
+}
+bool readWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string* error) {
+  return readInto(path, maxBytes, out, error);
+}
+
+bool exists(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool removeFile(const std::string& path, std::string* error) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (error) *error = "cannot remove " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+bool removeTree(const std::string& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  return !fs::exists(fs::symlink_status(path, ec));
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code fec;
+    if (!it->is_regular_file(fec)) continue;
+    std::string name = it->path().filename().string();
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      out.push_back(it->path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool ensureFolder(const std::string& path, std::string* error) {
+  std::error_code ec, isEc;
+  fs::create_directories(path, ec);
+  if (fs::is_directory(path, isEc)) return true;
+  if (error) *error = "cannot create " + path + ": " + (ec ? ec.message() : std::string("not a folder"));
+  return false;
 }
 
 std::string makeTempFolder(const std::string& stem) {
@@ -144,6 +241,11 @@ std::string join(const std::string& a, const std::string& b) {
   if (sa && sb) return a + b.substr(1);
   if (sa || sb) return a + b;
   return a + "/" + b;
+}
+
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxFileNameBytes && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace mw::files

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace mw {
 
@@ -19,6 +20,20 @@ bool parsePermissionAnswer(const std::string& s, PermissionAnswer& out) {
   else if (s == "denied_dont_ask") out = PermissionAnswer::DeniedDontAskAgain;
   else return false;
   return true;
+}
+
+std::string Platform::packagedResourceFolder() {
+  static const std::string folder = [] {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      fs::path beside = exe.parent_path() / "assets";
+      if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return std::string(MW_SOURCE_DIR) + "/assets";
+  }();
+  return folder;
 }
 
 void Platform::log(const std::string& line) const {

@@ -56,7 +56,12 @@ class Platform {
   virtual std::string dataFolder() = 0;       // persistent data folder, created on demand
   virtual int deviceMemoryMb() = 0;
   virtual std::string systemLanguage() = 0;   // "English", "Spanish", "French", "German", …
-  virtual std::string resourceFolder() = 0;   // packaged resources (assets/)
+  // Packaged resources (assets/): the one place that says where they are. Backends
+  // return a folder given in their options, else packagedResourceFolder().
+  virtual std::string resourceFolder() { return packagedResourceFolder(); }
+  // "assets" beside the executable when it is there (an installed game), else the
+  // source tree's assets/ (a build runs on the tree it was built from).
+  static std::string packagedResourceFolder();
 
   // Window and events
   virtual int screenWidth() = 0;

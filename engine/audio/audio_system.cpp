@@ -19,10 +19,7 @@ AudioSystem::~AudioSystem() {
 // ---------------------------------------------------------------- set-up
 
 std::string AudioSystem::defaultBankPath() const {
-  std::string root;
-  if (Platform* p = world_.platform()) root = p->resourceFolder();
-  if (root.empty()) root = std::string(MW_SOURCE_DIR) + "/assets";
-  return root + "/sounds/bank.json";
+  return world_.resourceFolder() + "/sounds/bank.json";
 }
 
 void AudioSystem::logOnce(const std::string& line) {

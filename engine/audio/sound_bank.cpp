@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/synth.h"
 #include "engine/core/json_text.h"
+#include "platform/files.h"
 
 namespace mw {
 
@@ -247,20 +246,6 @@ bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& 
   return ok;
 }
 
-bool SoundBank::loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors) {
-  std::ifstream f(path);
-  if (!f) {
-    events_.clear();
-    broken_.clear();
-    loaded_ = true;
-    errors.push_back("the sound bank '" + path + "' cannot be read");
-    return false;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return loadText(ss.str(), path, sampleRate, errors);
-}
-
 bool SoundBank::loadText(const std::string& text, const std::string& source, int sampleRate,
                          std::vector<std::string>& errors) {
   json doc;
@@ -273,6 +258,18 @@ bool SoundBank::loadText(const std::string& text, const std::string& source, int
     return false;
   }
   return load(doc, sampleRate, errors);
+}
+
+bool SoundBank::loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors) {
+  std::string text, error;
+  if (!files::readWhole(path, kMaxFileBytes, text, &error)) {
+    events_.clear();
+    broken_.clear();
+    loaded_ = true;
+    errors.push_back("the sound bank cannot be read: " + error);
+    return false;
+  }
+  return loadText(text, path, sampleRate, errors);
 }
 
 std::shared_ptr<const SoundEventDef> SoundBank::find(const std::string& name) const {

@@ -65,10 +65,12 @@ class SoundBank {
   // it; a bad document as a whole gives one line and an empty bank. False if anything
   // was wrong.
   bool load(const nlohmann::json& doc, int sampleRate, std::vector<std::string>& errors);
-  bool loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors);
-  // load() on the text of a bank file; `source` names it in messages.
+  // The bank's JSON text (`source` names it in messages), then load().
   bool loadText(const std::string& text, const std::string& source, int sampleRate,
                 std::vector<std::string>& errors);
+  // A file of at most kMaxFileBytes, then loadText().
+  bool loadFile(const std::string& path, int sampleRate, std::vector<std::string>& errors);
+  static constexpr size_t kMaxFileBytes = 4 << 20;
 
   std::shared_ptr<const SoundEventDef> find(const std::string& name) const;
   // Why an event was left out at load, or nullptr when it was not.

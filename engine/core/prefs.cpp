@@ -2,10 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -13,17 +10,7 @@
 
 namespace mw {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// Whole or nothing, folders made as needed; `err` is the bare reason.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& err) {
-  files::WriteFailure f;
-  if (files::writeWholeOrFail(path, bytes.data(), bytes.size(), true, &f)) return true;
-  err = f.reason();
-  return false;
-}
 
 bool storable(const nlohmann::json& v) {
   return v.is_number_integer() || v.is_number_float() || v.is_string();
@@ -45,20 +32,16 @@ bool Prefs::load(const std::string& path) {
   path_ = path;
   data_ = nlohmann::json::object();
   dirty_ = false;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::write("Prefs: cannot read " + path + "; starting empty");
+  if (!files::exists(path)) return true;
+  std::string text, err;
+  if (!files::readWhole(path, kMaxFileBytes, text, &err)) {
+    Log::write("Prefs: " + err + "; starting empty");
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
   std::string why;
   if (loadText(text, why)) return true;
-  std::string copy = path + ".damaged", err;
-  bool kept = writeWhole(copy, text, err);
+  std::string copy = path + ".damaged";
+  bool kept = files::writeWhole(copy, text, &err);
   Log::write("Prefs: damaged store file " + path + " (" + why + "); starting empty" +
              (kept ? ", copy kept as " + copy : ", no copy could be kept: " + err));
   return false;
@@ -147,8 +130,8 @@ bool Prefs::save() {
     return false;
   }
   std::string err;
-  if (!writeWhole(path_, savedText(), err)) {
-    Log::write("Prefs: cannot write " + path_ + ": " + err);
+  if (!files::writeWhole(path_, savedText(), &err)) {
+    Log::write("Prefs: cannot write the store: " + err);
     return false;
   }
   dirty_ = false;

@@ -25,6 +25,8 @@ class Prefs {
   // object", "key 'k' holds …") and is false. The path and the file are not touched.
   bool loadText(const std::string& text, std::string& why);
   const std::string& path() const { return path_; }
+  // A store file larger than this is not read.
+  static constexpr size_t kMaxFileBytes = 16 << 20;
 
   // A missing key, or a key holding another type, reads as the caller's default
   // (getFloat also reads ints).

@@ -4,6 +4,7 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/log.h"
+#include "platform/platform.h"
 
 namespace mw {
 
@@ -18,6 +19,11 @@ void collectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 
 World* World::current() { return gCurrent; }
 void World::setCurrent(World* w) { gCurrent = w; }
+
+std::string World::resourceFolder() const {
+  std::string f = platform_ ? platform_->resourceFolder() : std::string();
+  return f.empty() ? Platform::packagedResourceFolder() : f;
+}
 
 World::World(Platform* platform) : platform_(platform) {
   if (!gCurrent) gCurrent = this;

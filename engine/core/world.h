@@ -53,6 +53,8 @@ class World {
   World& operator=(const World&) = delete;
 
   Platform* platform() const { return platform_; }
+  // The packaged resources: the platform's, or the packaged folder without a platform.
+  std::string resourceFolder() const;
   Input& input() { return input_; }
   Time& time() { return time_; }
 

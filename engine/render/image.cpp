@@ -2,8 +2,6 @@
 // placeholder checkerboard, and the Image fill constructor.
 #include "engine/render/image.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -93,15 +91,6 @@ std::vector<uint8_t> withoutEmptyPixelChunks(const uint8_t* b, size_t size) {
 
 }  // namespace
 
-bool readPng(const std::string& path, Image& out, std::string* error) {
-  std::string bytes;
-  if (!files::readAll(path, bytes)) {
-    setError(error, std::string("cannot open: ") + std::strerror(errno));
-    return false;
-  }
-  return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
-}
-
 bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error) {
   if (size > size_t(std::numeric_limits<int>::max())) {
     setError(error, "not a readable PNG: the file is too large");
@@ -135,6 +124,12 @@ bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error
   return true;
 }
 
+bool readPng(const std::string& path, Image& out, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!files::readWhole(path, kMaxPngFileBytes, bytes, error)) return false;
+  return decodePng(bytes.data(), bytes.size(), out, error);
+}
+
 bool writePng(const std::string& path, const Image& img, std::string* error) {
   if (img.empty() || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
     setError(error, "image is empty or its pixel buffer has the wrong size");
@@ -148,13 +143,7 @@ bool writePng(const std::string& path, const Image& img, std::string* error) {
   // Missing folders are not made: a picture aimed at one fails with "cannot create".
   files::WriteFailure f;
   if (files::writeWholeOrFail(path, png.data(), png.size(), false, &f)) return true;
-  using Step = files::WriteFailure::Step;
-  if (f.step == Step::Create)
-    setError(error, "cannot create " + f.file + ": " + f.reason());
-  else if (f.step == Step::Rename)
-    setError(error, "cannot rename to " + path + ": " + f.reason());
-  else
-    setError(error, "write failed for " + f.file);
+  setError(error, f.message());
   return false;
 }
 

@@ -1,5 +1,6 @@
 // A picture in memory: RGBA8, row 0 at the bottom (GL order), plus PNG read/write.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ struct Image {
 };
 
 // PNG on disk (rows top-down in the file, flipped on the way in and out).
-// readPng: false and `error` set on a missing or broken file.
+// readPng: a file of at most kMaxPngFileBytes, decoded; false and `error` set on a
+// missing, oversized or broken file.
+constexpr size_t kMaxPngFileBytes = size_t(64) << 20;
 bool readPng(const std::string& path, Image& out, std::string* error = nullptr);
 // The decoder behind readPng, on bytes already read. Pictures wider or taller than
 // kMaxPngSide, or of more than kMaxPngPixels, are refused before any pixel is made.

@@ -142,8 +142,11 @@ class Parser {
   NrbfValue primitive(NrbfPrimitive p) {
     size_t where = pos_;
     switch (p) {
-      case NrbfPrimitive::Boolean:
-        return NrbfValue::ofPrimitive(p, u8("Boolean") != 0 ? 1 : 0);
+      case NrbfPrimitive::Boolean: {
+        uint8_t b = u8("Boolean");
+        if (b > 1) fail("Boolean byte " + std::to_string(b) + at(where) + " is neither 0 nor 1");
+        return NrbfValue::ofPrimitive(p, b);
+      }
       case NrbfPrimitive::Byte:
         return NrbfValue::ofPrimitive(p, u8("Byte"));
       case NrbfPrimitive::SByte:
@@ -196,11 +199,16 @@ class Parser {
     cls->name = lps("class name");
     size_t where = pos_;
     int32_t count = i32("member count");
-    // Every member name takes at least one byte: a count beyond the input is a lie.
-    if (count < 0 || size_t(count) > n_ - pos_)
+    // Nothing is allocated for members the input cannot hold: each takes at least its
+    // name's length byte and a value byte, and a typed one its type byte too.
+    const size_t leastPerMember = typed ? 3 : 2;
+    if (count < 0 || size_t(count) > remaining() / leastPerMember)
       fail("member count " + std::to_string(count) + at(where) + " does not fit the input");
-    cls->members.resize(size_t(count));
-    for (auto& mi : cls->members) mi.name = lps("member name");
+    cls->members.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+      cls->members.emplace_back();
+      cls->members.back().name = lps("member name");
+    }
     if (typed) {
       for (auto& mi : cls->members) {
         size_t w = pos_;
@@ -268,7 +276,11 @@ class Parser {
       if (!metadata_.emplace(objectId, obj->cls).second)
         fail("object id " + std::to_string(objectId) + " defined twice" + at(start));
     }
-    obj->values.reserve(obj->cls->members.size() < remaining() ? obj->cls->members.size() : remaining());
+    // Reused metadata can declare more members than are left to read: each value takes a byte.
+    if (obj->cls->members.size() > remaining())
+      fail("class " + obj->cls->name + " has " + std::to_string(obj->cls->members.size()) + " members" + at(start) +
+           " but the input ends sooner");
+    obj->values.reserve(obj->cls->members.size());
     for (const auto& mi : obj->cls->members) obj->values.push_back(memberValue(mi, obj->cls->typed, depth));
     NrbfValue v = NrbfValue::ofObject(obj);
     addObject(objectId, v, start);

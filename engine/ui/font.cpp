@@ -7,10 +7,14 @@
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
+#include "platform/files.h"
 
 namespace mw::ui {
 
 namespace {
+// Font files beyond this are not read (the largest system fonts are a few MiB).
+constexpr size_t kMaxFontFileBytes = size_t(64) << 20;
+
 FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
@@ -23,11 +27,16 @@ FT_Library library() {
   return lib;
 }
 
-FT_Face openFace(const std::string& path) {
+// The face reads from `bytes`, which must live as long as it does.
+FT_Face openFace(const std::string& path, std::vector<uint8_t>& bytes) {
   FT_Library lib = library();
   if (!lib || path.empty()) return nullptr;
+  if (!files::readWhole(path, kMaxFontFileBytes, bytes)) return nullptr;
   FT_Face f = nullptr;
-  if (FT_New_Face(lib, path.c_str(), 0, &f) != 0) return nullptr;
+  if (FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &f) != 0) {
+    bytes.clear();
+    return nullptr;
+  }
   if (FT_Set_Pixel_Sizes(f, 0, Font::kBaseSize) != 0) {
     FT_Done_Face(f);
     return nullptr;
@@ -50,11 +59,11 @@ Font::~Font() {
 }
 
 bool Font::open(const std::string& path) {
-  FT_Face f = openFace(path);
+  FT_Face f = openFace(path, faceBytes_);
   if (!f) return false;
   path_ = path;
   face_ = f;
-  if (path != fallbackPath()) fallback_ = openFace(fallbackPath());
+  if (path != fallbackPath()) fallback_ = openFace(fallbackPath(), fallbackBytes_);
   ascender_ = float(f->size->metrics.ascender) / 64.0f;
   descender_ = float(f->size->metrics.descender) / 64.0f;
   lineHeight_ = float(f->size->metrics.height) / 64.0f;

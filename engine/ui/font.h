@@ -61,6 +61,7 @@ class Font {
   std::string path_;
   void* face_ = nullptr;      // FT_Face
   void* fallback_ = nullptr;  // FT_Face
+  std::vector<uint8_t> faceBytes_, fallbackBytes_;  // the font files the faces read from
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::shared_ptr<Texture> atlas_;

@@ -5,48 +5,24 @@
 namespace mw {
 
 namespace {
-const SettingsNrbf::FieldDef kFields[] = {
-    {"SaveVersion", SettingsNrbf::Field::Int32},
-    {"FxOn", SettingsNrbf::Field::Boolean},
-    {"MusicOn", SettingsNrbf::Field::Boolean},
-    {"Language", SettingsNrbf::Field::Lang},
-};
+using R = PurchaseSaver;
+// The members in declared order, each with the game-state value it copies.
+const SettingsRecord<R>& layout() {
+  static const SettingsRecord<R> l("PurchaseSaver", {
+    {"SaveVersion", &R::SaveVersion, &DataManager::SaveVersion},
+    {"FxOn", &R::FxOn, &DataManager::FxOn},
+    {"MusicOn", &R::MusicOn, &DataManager::MusicOn},
+    {"Language", &R::Language, &DataManager::Language},
+  });
+  return l;
+}
 }  // namespace
 
-void PurchaseSaver::Save() {
-  SaveVersion = DataManager::SaveVersion;
-  FxOn = DataManager::FxOn;
-  MusicOn = DataManager::MusicOn;
-  Language = DataManager::Language;
-}
-
-void PurchaseSaver::Load() const {
-  DataManager::SaveVersion = SaveVersion;
-  DataManager::FxOn = FxOn;
-  DataManager::MusicOn = MusicOn;
-  DataManager::Language = Language;
-}
-
-NrbfObject PurchaseSaver::ToNrbf() const {
-  static const auto cls = SettingsNrbf::recordClass("PurchaseSaver", kFields, int(std::size(kFields)));
-  NrbfObject o;
-  o.cls = cls;
-  o.values = {NrbfValue::int32(SaveVersion), NrbfValue::boolean(FxOn), NrbfValue::boolean(MusicOn),
-              SettingsNrbf::langValue(Language)};
-  return o;
-}
-
+void PurchaseSaver::Save() { layout().save(*this); }
+void PurchaseSaver::Load() const { layout().load(*this); }
+NrbfObject PurchaseSaver::ToNrbf() const { return layout().toNrbf(*this); }
 bool PurchaseSaver::FromNrbf(const NrbfMessage& m, PurchaseSaver& out, std::string& error) {
-  const NrbfObject* o = SettingsNrbf::rootOfClass(m, "PurchaseSaver", error);
-  if (!o) return false;
-  PurchaseSaver r;
-  if (!SettingsNrbf::readInt32(m, *o, "SaveVersion", r.SaveVersion, error) ||
-      !SettingsNrbf::readBool(m, *o, "FxOn", r.FxOn, error) ||
-      !SettingsNrbf::readBool(m, *o, "MusicOn", r.MusicOn, error) ||
-      !SettingsNrbf::readLang(m, *o, "Language", r.Language, error))
-    return false;
-  out = r;
-  return true;
+  return layout().fromNrbf(m, out, error);
 }
 
 }  // namespace mw

@@ -2,23 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/serial/atomic_file.h"
 #include "engine/serial/nrbf_reader.h"
 #include "engine/serial/nrbf_writer.h"
 #include "game/core/DataManager.h"
 #include "game/settings/Lang.h"
 #include "game/settings/PurchaseSaver1.h"
 #include "game/settings/SettingsNrbf.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace mw {
-
-namespace fs = std::filesystem;
 
 namespace {
 // The device language as the platform names it ("German") or as a code ("de", "de_DE").
@@ -31,11 +28,6 @@ LangToChoose languageOf(std::string s) {
   if (is("german", "de")) return LangToChoose::German;
   if (is("spanish", "es")) return LangToChoose::Spanish;
   return LangToChoose::English;
-}
-
-std::string folderOf(const std::string& path) {
-  size_t cut = path.find_last_of('/');
-  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
 }
 }  // namespace
 
@@ -74,13 +66,12 @@ void SaveLoad::InitData() {
 }
 
 void SaveLoad::LoadData() {
-  std::error_code ec;
-  if (fs::exists(oldPathData, ec)) {
+  if (files::exists(oldPathData)) {
     InitData();
     std::vector<uint8_t> bytes;
     std::string error;
     PurchaseSaver old;
-    bool ok = AtomicFile::read(oldPathData, kMaxFileBytes, bytes, error);
+    bool ok = files::readWhole(oldPathData, kMaxFileBytes, bytes, &error);
     if (ok) {
       NrbfReader reader(bytes.data(), bytes.size());
       NrbfMessage m;
@@ -92,31 +83,27 @@ void SaveLoad::LoadData() {
       old.Load();
       // The older file goes only once its values are in the current file: a run that
       // ended before the next save would lose them otherwise.
-      if (WriteCurrentFile()) {
-        fs::remove(oldPathData, ec);
-        if (ec) Log::write("Cannot delete " + oldPathData + ": " + ec.message());
-      }
+      if (WriteCurrentFile() && !files::removeFile(oldPathData, &error)) Log::write("LoadData: " + error);
       Log::write("Open Local Save files");
       return;
     }
     // An unreadable older file would block every later run: drop it and go on as if it
     // had not been there.
     Log::write("Failed to deserialize. Reason: " + error);
-    fs::remove(oldPathData, ec);
+    files::removeFile(oldPathData);
     InitData();
   }
 
-  if (fs::exists(pathData, ec)) {
+  if (files::exists(pathData)) {
     Log::write("Open new file");
     auto fail = [&](const std::string& why) {
       Log::write("Failed to deserialize. Reason: " + why);
-      std::error_code rec;
-      fs::remove(pathData, rec);
+      files::removeFile(pathData);
       InitData();
     };
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!AtomicFile::read(pathData, kMaxFileBytes, bytes, error)) return fail(error);
+    if (!files::readWhole(pathData, kMaxFileBytes, bytes, &error)) return fail(error);
     NrbfReader reader(bytes.data(), bytes.size());
     NrbfMessage version;
     if (!reader.readMessage(version)) return fail(reader.error());
@@ -142,15 +129,6 @@ void SaveLoad::SaveData() { WriteCurrentFile(); }
 
 bool SaveLoad::WriteCurrentFile() {
   Log::write("SaveData");
-  std::string folder = folderOf(pathData);
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (ec) {
-      Log::write("SaveData: cannot create " + folder + ": " + ec.message());
-      return false;
-    }
-  }
   NrbfWriter writer(SettingsNrbf::kLibraryName);
   writer.writeBoxedInt32(currentVersion);
   if (currentVersion == 1) {
@@ -162,8 +140,9 @@ bool SaveLoad::WriteCurrentFile() {
       return false;
     }
   }
+  // The "Saves" folder is made as needed; the file holds its old or its new content whole.
   std::string error;
-  if (!AtomicFile::write(pathData, writer.bytes(), error)) {
+  if (!files::writeWhole(pathData, writer.bytes(), &error)) {
     Log::write("SaveData: " + error);
     return false;
   }
@@ -171,17 +150,8 @@ bool SaveLoad::WriteCurrentFile() {
 }
 
 int SaveLoad::CountStickers() const {
-  Platform* platform = world().platform();
-  if (!platform) return 0;
-  std::error_code ec;
-  fs::path dir = fs::path(platform->resourceFolder()) / "Textures" / "stickers";
-  if (!fs::is_directory(dir, ec)) return 0;
-  int n = 0;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".png") ++n;
-  }
-  return n;
+  if (!world().platform()) return 0;
+  return int(files::listFiles(files::join(world().resourceFolder(), "Textures/stickers"), ".png").size());
 }
 
 void SaveLoad::describe(Describer& d) {

@@ -31,8 +31,9 @@ class SaveLoad : public Component {
   const std::string& PathData() const { return pathData; }
   const std::string& OldPathData() const { return oldPathData; }
 
-  // Files larger than this are not settings files; they are refused unread.
-  static constexpr size_t kMaxFileBytes = 1 << 20;
+  // Files larger than this are not settings files (a real one is under 300 bytes); they
+  // are refused unread and count as malformed.
+  static constexpr size_t kMaxFileBytes = 64 << 10;
 
  private:
   void InitData();

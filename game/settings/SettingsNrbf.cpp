@@ -1,5 +1,7 @@
 #include "game/settings/SettingsNrbf.h"
 
+#include "engine/core/log.h"
+
 namespace mw {
 
 const char* const SettingsNrbf::kLibraryName = "Mugwrinkle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -22,35 +24,31 @@ const NrbfValue* memberOf(const NrbfMessage& m, const NrbfObject& o, const char*
 }
 }  // namespace
 
-std::shared_ptr<NrbfClassInfo> SettingsNrbf::recordClass(const char* className, const FieldDef* fields, int n) {
+std::shared_ptr<NrbfClassInfo> SettingsNrbf::recordClass(const char* className,
+                                                         const std::vector<std::pair<const char*, Value>>& fields) {
   auto c = std::make_shared<NrbfClassInfo>();
   c->name = className;
-  for (int i = 0; i < n; ++i) {
+  for (const auto& [name, type] : fields) {
     NrbfMemberInfo mi;
-    mi.name = fields[i].name;
-    switch (fields[i].type) {
-      case Field::Int32:
-        mi.type = NrbfBinaryType::Primitive;
-        mi.primitive = NrbfPrimitive::Int32;
-        break;
-      case Field::Boolean:
-        mi.type = NrbfBinaryType::Primitive;
-        mi.primitive = NrbfPrimitive::Boolean;
-        break;
-      case Field::Lang:
-        mi.type = NrbfBinaryType::Class;
-        mi.typeName = "LangToChoose";
-        break;
+    mi.name = name;
+    if (std::holds_alternative<LangToChoose>(type)) {  // its value class
+      mi.type = NrbfBinaryType::Class;
+      mi.typeName = "LangToChoose";
+    } else {
+      mi.type = NrbfBinaryType::Primitive;
+      mi.primitive = std::holds_alternative<int32_t>(type) ? NrbfPrimitive::Int32 : NrbfPrimitive::Boolean;
     }
     c->members.push_back(std::move(mi));
   }
   return c;
 }
 
-NrbfValue SettingsNrbf::langValue(LangToChoose l) {
+NrbfValue SettingsNrbf::toNrbf(const Value& v) {
+  if (auto* i = std::get_if<int32_t>(&v)) return NrbfValue::int32(*i);
+  if (auto* b = std::get_if<bool>(&v)) return NrbfValue::boolean(*b);
   auto o = std::make_shared<NrbfObject>();
   o->cls = langClass();
-  o->values.push_back(NrbfValue::int32(int32_t(l)));
+  o->values.push_back(NrbfValue::int32(int32_t(std::get<LangToChoose>(v))));
   return NrbfValue::ofObject(std::move(o));
 }
 
@@ -67,8 +65,9 @@ const NrbfObject* SettingsNrbf::rootOfClass(const NrbfMessage& m, const char* cl
   return root->object.get();
 }
 
-bool SettingsNrbf::readInt32(const NrbfMessage& m, const NrbfObject& o, const char* name, int32_t& out,
-                             std::string& error) {
+namespace {
+
+bool readInt32(const NrbfMessage& m, const NrbfObject& o, const char* name, int32_t& out, std::string& error) {
   const NrbfValue* v = memberOf(m, o, name, error);
   if (!v) return false;
   if (!v->asInt32(out)) {
@@ -78,8 +77,7 @@ bool SettingsNrbf::readInt32(const NrbfMessage& m, const NrbfObject& o, const ch
   return true;
 }
 
-bool SettingsNrbf::readBool(const NrbfMessage& m, const NrbfObject& o, const char* name, bool& out,
-                            std::string& error) {
+bool readBool(const NrbfMessage& m, const NrbfObject& o, const char* name, bool& out, std::string& error) {
   const NrbfValue* v = memberOf(m, o, name, error);
   if (!v) return false;
   if (!v->isBoolean()) {
@@ -90,8 +88,7 @@ bool SettingsNrbf::readBool(const NrbfMessage& m, const NrbfObject& o, const cha
   return true;
 }
 
-bool SettingsNrbf::readLang(const NrbfMessage& m, const NrbfObject& o, const char* name, LangToChoose& out,
-                            std::string& error) {
+bool readLang(const NrbfMessage& m, const NrbfObject& o, const char* name, LangToChoose& out, std::string& error) {
   const NrbfValue* v = memberOf(m, o, name, error);
   if (!v) return false;
   int32_t raw = 0;
@@ -111,8 +108,23 @@ bool SettingsNrbf::readLang(const NrbfMessage& m, const NrbfObject& o, const cha
     error = std::string("member ") + name + " is not a LangToChoose";
     return false;
   }
+  if (raw < int32_t(LangToChoose::English) || raw > int32_t(LangToChoose::German)) {
+    // Every text is looked up by language: an unknown one would leave the game without words.
+    Log::write("Settings: " + std::string(name) + " " + std::to_string(raw) +
+               " is not a known language; English is used");
+    raw = int32_t(LangToChoose::English);
+  }
   out = LangToChoose(raw);
   return true;
+}
+
+}  // namespace
+
+bool SettingsNrbf::readMember(const NrbfMessage& m, const NrbfObject& o, const char* name, Value& out,
+                              std::string& error) {
+  if (auto* i = std::get_if<int32_t>(&out)) return readInt32(m, o, name, *i, error);
+  if (auto* b = std::get_if<bool>(&out)) return readBool(m, o, name, *b, error);
+  return readLang(m, o, name, std::get<LangToChoose>(out), error);
 }
 
 }  // namespace mw

@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <filesystem>
-
 #include "platform/files.h"
 #include "platform/language.h"
 #include "platform/png_file.h"
@@ -28,12 +26,6 @@ class SilentAudio : public AudioDevice {
   bool said_ = false;
 };
 
-// Names are plain file names: nothing may climb out of the gallery folder.
-bool safeName(const std::string& s) {
-  return !s.empty() && s != "." && s != ".." && s.find('/') == std::string::npos &&
-         s.find('\\') == std::string::npos && s.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions opt) : opt_(std::move(opt)) {
@@ -42,10 +34,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions opt) : opt_(std::move(opt)) {
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-  if (!tempData_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempData_, ec);
-  }
+  if (!tempData_.empty()) files::removeTree(tempData_);
 }
 
 std::string HeadlessPlatform::dataFolder() {
@@ -66,8 +55,7 @@ std::string HeadlessPlatform::systemLanguage() {
 }
 
 std::string HeadlessPlatform::resourceFolder() {
-  if (!opt_.resourceFolder.empty()) return opt_.resourceFolder;
-  return std::string(MW_SOURCE_DIR) + "/assets";
+  return opt_.resourceFolder.empty() ? Platform::resourceFolder() : opt_.resourceFolder;
 }
 
 void HeadlessPlatform::setAnswer(const std::string& permission, PermissionAnswer answer) {
@@ -123,7 +111,7 @@ AudioDevice& HeadlessPlatform::audio() {
 
 bool HeadlessPlatform::saveToGallery(const std::string& album, const std::string& fileName,
                                      const PlatformPicture& pic) {
-  if (!safeName(album) || !safeName(fileName)) {
+  if (!files::isPlainFileName(album) || !files::isPlainFileName(fileName)) {
     log("Gallery: refused the name '" + album + "/" + fileName + "'");
     rec_.gallery(album, fileName, "", pic.width, pic.height, false);
     return false;
@@ -141,8 +129,7 @@ bool HeadlessPlatform::saveToGallery(const std::string& album, const std::string
 }
 
 bool HeadlessPlatform::share(const std::string& filePath, const std::string& attachmentName) {
-  std::error_code ec;
-  bool ok = std::filesystem::is_regular_file(filePath, ec);
+  bool ok = files::isFile(filePath);
   rec_.share(filePath, attachmentName, ok);
   return ok;
 }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "platform/files.h"
@@ -25,14 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A sysfs attribute is at most one page.
+constexpr size_t kSysfsBytes = 4096;
+
 std::string homeFolder() {
   const char* h = std::getenv("HOME");
   return h && *h ? h : "/tmp";
-}
-
-bool safeName(const std::string& s) {
-  return !s.empty() && s != "." && s != ".." && s.find('/') == std::string::npos &&
-         s.find('\\') == std::string::npos;
 }
 
 // The pull-model output: SDL calls back on its audio thread for float stereo frames.
@@ -127,9 +124,13 @@ std::string xdgPicturesFolder() {
   std::string cfg;
   if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c) cfg = c;
   else cfg = homeFolder() + "/.config";
-  std::ifstream in(cfg + "/user-dirs.dirs");
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string text, line;
+  files::readWhole(cfg + "/user-dirs.dirs", 64 * files::kKiB, text);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    line = text.substr(at, end - at);
+    at = end + 1;
     const std::string key = "XDG_PICTURES_DIR=";
     if (line.rfind(key, 0) != 0) continue;
     std::string v = line.substr(key.size());
@@ -265,14 +266,7 @@ std::string SdlPlatform::systemLanguage() {
 }
 
 std::string SdlPlatform::resourceFolder() {
-  if (!opt_.resourceFolder.empty()) return opt_.resourceFolder;
-  std::error_code ec;
-  if (char* base = SDL_GetBasePath()) {
-    std::string b = base;
-    SDL_free(base);
-    if (fs::is_directory(b + "assets", ec)) return b + "assets";
-  }
-  return std::string(MW_SOURCE_DIR) + "/assets";
+  return opt_.resourceFolder.empty() ? Platform::resourceFolder() : opt_.resourceFolder;
 }
 
 double SdlPlatform::nowSeconds() {
@@ -451,7 +445,7 @@ std::string SdlPlatform::picturesFolder() const {
 
 bool SdlPlatform::saveToGallery(const std::string& album, const std::string& fileName,
                                 const PlatformPicture& pic) {
-  if (!safeName(album) || !safeName(fileName)) {
+  if (!files::isPlainFileName(album) || !files::isPlainFileName(fileName)) {
     log("Gallery: refused the name '" + album + "/" + fileName + "'");
     rec_.gallery(album, fileName, "", pic.width, pic.height, false);
     return false;
@@ -465,8 +459,7 @@ bool SdlPlatform::saveToGallery(const std::string& album, const std::string& fil
 }
 
 bool SdlPlatform::share(const std::string& filePath, const std::string& attachmentName) {
-  std::error_code ec;
-  if (!fs::is_regular_file(filePath, ec)) {
+  if (!files::isFile(filePath)) {
     log("Share: no file " + filePath);
     rec_.share(filePath, attachmentName, false);
     return false;
@@ -487,7 +480,7 @@ void SdlPlatform::loadPermissions() {
   if (permissionsLoaded_) return;
   permissionsLoaded_ = true;
   std::string text;
-  if (!files::readAll(files::join(dataFolder(), "permissions.json"), text)) return;
+  if (!files::readWhole(files::join(dataFolder(), "permissions.json"), 64 * files::kKiB, text)) return;
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) {
     log("Permissions: the answers file is damaged; asking again");
@@ -563,7 +556,7 @@ std::vector<CameraDeviceInfo> SdlPlatform::cameraDevices() {
   std::sort(nodes.begin(), nodes.end());
   for (auto& n : nodes) {
     std::string label;
-    files::readAll("/sys/class/video4linux/" + n + "/name", label);
+    files::readWhole("/sys/class/video4linux/" + n + "/name", kSysfsBytes, label);
     while (!label.empty() && (label.back() == '\n' || label.back() == ' ')) label.pop_back();
     // A laptop's built-in camera faces the player.
     out.push_back({label.empty() ? "/dev/" + n : label + " (/dev/" + n + ")", true});
@@ -585,13 +578,13 @@ float SdlPlatform::lightLux() {
   std::error_code ec;
   for (auto& d : fs::directory_iterator("/sys/bus/iio/devices", ec)) {
     std::string v;
-    if (files::readAll(d.path().string() + "/in_illuminance_input", v)) {
+    if (files::readWhole(d.path().string() + "/in_illuminance_input", kSysfsBytes, v)) {
       lux_ = std::strtof(v.c_str(), nullptr);
       break;
     }
     std::string raw, scale;
-    if (files::readAll(d.path().string() + "/in_illuminance_raw", raw)) {
-      float s = files::readAll(d.path().string() + "/in_illuminance_scale", scale) ? std::strtof(scale.c_str(), nullptr) : 1.0f;
+    if (files::readWhole(d.path().string() + "/in_illuminance_raw", kSysfsBytes, raw)) {
+      float s = files::readWhole(d.path().string() + "/in_illuminance_scale", kSysfsBytes, scale) ? std::strtof(scale.c_str(), nullptr) : 1.0f;
       lux_ = std::strtof(raw.c_str(), nullptr) * s;
       break;
     }

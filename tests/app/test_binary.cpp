@@ -47,13 +47,13 @@ Result run(const std::vector<std::string>& args, const TempDir& dir) {
   int st = 0;
   waitpid(pid, &st, 0);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  files::readAll(errFile, r.err);
+  files::readWhole(errFile, 64 * files::kMiB, r.err);
   return r;
 }
 
 Json readJson(const std::string& path) {
   std::string t;
-  EXPECT_TRUE(files::readAll(path, t)) << path;
+  EXPECT_TRUE(files::readWhole(path, 64 * files::kMiB, t)) << path;
   return Json::parse(t, nullptr, false);
 }
 

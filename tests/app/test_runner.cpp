@@ -71,7 +71,7 @@ void registerProbeScene() {
 
 Json readJson(const std::string& path) {
   std::string text;
-  EXPECT_TRUE(files::readAll(path, text)) << path;
+  EXPECT_TRUE(files::readWhole(path, 64 * files::kMiB, text)) << path;
   return Json::parse(text, nullptr, false);
 }
 
@@ -196,7 +196,7 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
   ASSERT_EQ(sv["analytics"].size(), 1u);
   EXPECT_EQ(sv["analytics"][0]["data"]["Stars"], 4);
   std::string lines;
-  ASSERT_TRUE(files::readAll(dir.path + "/data/analytics.jsonl", lines));
+  ASSERT_TRUE(files::readWhole(dir.path + "/data/analytics.jsonl", 64 * files::kMiB, lines));
   EXPECT_EQ(Json::parse(lines)["event"], "RateUs");
   EXPECT_EQ(hp.cameraDevices().size(), 1u);
   // The key-value store shows in the dump and is kept in the data folder at the end.

@@ -72,7 +72,7 @@ TEST_P(CharacterScene, NamedObjectsRigAndAnimation) {
   EXPECT_NE(Camera::main(w), nullptr);
 
   std::string err;
-  auto def = loadCharacter(characterPath(resourceFolderOf(w), key), err);
+  auto def = loadCharacter(characterPath(w.resourceFolder(), key), err);
   ASSERT_TRUE(def) << err;
   auto* rig = w.find("Head")->getComponent<CharacterRig>();
   ASSERT_NE(rig, nullptr);
@@ -190,6 +190,29 @@ TEST(CharacterSceneBadFile, BuildsNothingAndSaysWhy) {
   fs::remove(dir / "characters" / "zefi.json");  // missing file
   EXPECT_FALSE(checkCharacterScene(w, "Zefi", err));
   EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
+  fs::remove_all(dir);
+}
+
+// The start-up check and every later build of the scene share one read of the file: a
+// file changed on disk after it was checked does not reach a later build.
+TEST(CharacterSceneGoodFile, IsReadAndCheckedOncePerProcess) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mw-goodchar-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "characters");
+  fs::copy_file(std::string(MW_SOURCE_DIR) + "/assets/characters/wynsa.json", dir / "characters" / "wynsa.json");
+  std::string err;
+  ASSERT_TRUE(checkCharacterFile(dir.string(), "wynsa", err)) << err;
+  std::ofstream(dir / "characters" / "wynsa.json") << "{ not a character";
+  BadFolderPlatform plat;
+  plat.folder = dir.string();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    World w(&plat);
+    registerAllScenes(w);
+    ASSERT_TRUE(w.loadScene("Wynsa"));
+    EXPECT_EQ(lastCharacterSceneError(), "");
+    EXPECT_NE(w.find("Head"), nullptr);
+  }
   fs::remove_all(dir);
 }
 

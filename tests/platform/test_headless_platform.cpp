@@ -63,17 +63,20 @@ TEST(HeadlessPlatform, GallerySavesArePngFilesAndUnsafeNamesAreRefused) {
   EXPECT_EQ(back.at(0, 0)[0], 255);  // rows stay bottom-up through the file
   EXPECT_EQ(back.at(0, 1)[0], 0);
 
-  for (auto [album, name] : {std::pair{"..", "x.png"}, {"Album", "../x.png"}, {"A/B", "x.png"}, {"Album", ""}})
+  using namespace std::string_literals;
+  for (auto [album, name] : {std::pair{".."s, "x.png"s}, {"Album"s, "../x.png"s}, {"A/B"s, "x.png"s}, {"Album"s, ""s},
+                             {"Album"s, "x.png\0.txt"s}})
     EXPECT_FALSE(p.saveToGallery(album, name, pic)) << album << "/" << name;
   EXPECT_FALSE(fs::exists(dir.path + "/x.png"));
+  EXPECT_FALSE(fs::exists(dir.path + "/Album/x.png"));
   PlatformPicture broken{4, 4, std::vector<uint8_t>(5)};
   EXPECT_FALSE(p.saveToGallery("Album", "broken.png", broken));
   EXPECT_FALSE(fs::exists(dir.path + "/Album/broken.png"));
 
   auto g = p.servicesJson()["gallery"];
-  ASSERT_EQ(g.size(), 6u);
+  ASSERT_EQ(g.size(), 7u);
   EXPECT_TRUE(g[0]["ok"].get<bool>());
-  EXPECT_FALSE(g[5]["ok"].get<bool>());
+  EXPECT_FALSE(g[6]["ok"].get<bool>());
 }
 
 TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
@@ -107,7 +110,7 @@ TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
   EXPECT_EQ(s["calls"].size(), 5u);
   EXPECT_EQ(s["queries"]["lightLux"], 1);
   std::string lines;
-  ASSERT_TRUE(files::readAll(dir.path + "/analytics.jsonl", lines));
+  ASSERT_TRUE(files::readWhole(dir.path + "/analytics.jsonl", 64 * files::kMiB, lines));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
 }
 
@@ -159,7 +162,7 @@ TEST(PlatformFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
   EXPECT_FALSE(files::writeWhole(dir.path + "/d", std::string("new"), &err));
   EXPECT_FALSE(fs::exists(dir.path + "/d.tmp"));
   std::string back;
-  ASSERT_TRUE(files::readAll(f, back));
+  ASSERT_TRUE(files::readWhole(f, 64 * files::kMiB, back));
   EXPECT_EQ(back, "old");
 }
 

@@ -25,11 +25,11 @@ SdlPlatform& platform() {
     static struct Data {
       std::string path = files::makeTempFolder("mw-sdl-test");
       ~Data() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        files::removeTree(path);
       }
     } data;
     o.dataFolder = data.path;
+    o.galleryFolder = data.path + "/gallery";
     return new SdlPlatform(o);  // lives to the end of the process, as the game's does
   }();
   return *p;
@@ -142,4 +142,21 @@ TEST(SdlPlatform, PermissionsWithoutAWayToAskAreDeniedAndDeliveredLater) {
   EXPECT_FALSE(p.hasPermission("android.permission.CAMERA"));
   // Nobody answered, so nothing is kept for the next run.
   EXPECT_FALSE(std::filesystem::exists(p.dataFolder() + "/permissions.json"));
+}
+
+// The desktop gallery takes names through the same check as the headless one: a NUL in a
+// name would cut the path short and write another file than the one asked for.
+TEST(SdlPlatform, GalleryRefusesNamesThatAreNotPlainFileNames) {
+  using namespace std::string_literals;
+  SdlPlatform& p = platform();
+  PlatformPicture pic{2, 2, std::vector<uint8_t>(2 * 2 * 4, 255)};
+  const std::string gallery = p.picturesFolder();
+  for (auto [album, name] : {std::pair{"Album"s, "x.png\0.txt"s}, {"Al\0bum"s, "x.png"s}, {"Album"s, "../x.png"s},
+                             {".."s, "x.png"s}, {"Album"s, ""s}})
+    EXPECT_FALSE(p.saveToGallery(album, name, pic)) << testing::PrintToString(album + "/" + name);
+  EXPECT_FALSE(std::filesystem::exists(gallery + "/Album/x.png"));
+  EXPECT_FALSE(std::filesystem::exists(gallery + "/Al"));
+  EXPECT_FALSE(std::filesystem::exists(gallery + "/x.png"));
+  ASSERT_TRUE(p.saveToGallery("Album", "x.png", pic));
+  EXPECT_TRUE(std::filesystem::exists(gallery + "/Album/x.png"));
 }

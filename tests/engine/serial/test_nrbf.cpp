@@ -2,8 +2,12 @@
 // serializer writes, what other writers vary in, and what malformed input does.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 
 #include "engine/serial/nrbf_reader.h"
@@ -13,7 +17,39 @@
 using namespace mw;
 using mwtest::Bytes;
 
+// Heap bytes live at once while `gCounting`: every allocation of this test program goes
+// through here, so a test can see the peak a call reaches.
 namespace {
+bool gCounting = false;
+long long gLive = 0, gPeak = 0;
+}  // namespace
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  if (gCounting) {
+    gLive += (long long)malloc_usable_size(p);
+    gPeak = std::max(gPeak, gLive);
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p && gCounting) gLive -= (long long)malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+// The most heap a call holds at once, beyond what was held before it.
+template <class F>
+long long peakHeapOf(F&& f) {
+  gLive = gPeak = 0;
+  gCounting = true;
+  f();
+  gCounting = false;
+  return gPeak;
+}
 
 const char* kBoxedOne =
     "00 01000000 FFFFFFFF 01000000 00000000 04 01000000 0C 53797374656D2E496E743332 01000000 07 "
@@ -326,4 +362,54 @@ TEST(Nrbf, EveryTruncationAndEveryFlippedByteIsHandled) {
       b[i] = uint8_t(rng());
       if (!readBoth(b, err)) EXPECT_FALSE(err.empty());  // whatever it is, no crash
     }
+}
+
+// A class record that declares more members than its bytes can hold sets nothing aside
+// for them: each member takes at least its name's length byte and a value byte, and a
+// typed one its type byte too, so a 1 MiB input cannot make the reader reserve room for
+// a million members before it has read one.
+TEST(Nrbf, DeclaredMembersAreNotReservedBeyondWhatTheInputCanHold) {
+  const size_t size = 1 << 20;
+  auto crafted = [&](bool typed, size_t count) {
+    Bytes b;
+    b.hex(mwtest::kHeader).hex(typed ? "04" : "02").i32(1).str("X").i32(int32_t(count));
+    b.v.resize(size, 0);  // zero-length names, as many as the bytes allow
+    return b.v;
+  };
+  const size_t left = size - 28;  // after the header, record type, id, class name and count
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"typed, a member a byte", crafted(true, left)},
+      {"typed, a member each two bytes", crafted(true, left / 2)},
+      {"typed, one too many for three bytes each", crafted(true, left / 3 + 1)},
+      {"untyped, a member a byte", crafted(false, left)},
+      {"untyped, one too many for two bytes each", crafted(false, left / 2 + 1)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    NrbfMessage m;
+    std::string err;
+    long long peak = peakHeapOf([&] { EXPECT_FALSE(readOne(bytes, m, &err)); });
+    EXPECT_NE(err.find("member count"), std::string::npos) << err;
+    EXPECT_LT(peak, (long long)size) << "bytes held at once while reading a " << size << "-byte input";
+  }
+}
+
+// The Boolean primitive is the byte 0 or the byte 1; anything else is not one.
+TEST(Nrbf, ABooleanIsTheByteZeroOrOne) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    Bytes b;
+    b.hex(mwtest::kHeader).hex("04 01000000").str("System.Boolean").i32(1).str("m_value").hex("00 01");
+    b.v.push_back(uint8_t(byte));
+    b.hex("0B");
+    NrbfMessage m;
+    std::string err;
+    bool ok = readOne(b.v, m, &err);
+    EXPECT_EQ(ok, byte <= 1) << err;
+    if (ok) {
+      EXPECT_EQ(m.root()->object->member("m_value")->asBool(), byte == 1);
+    } else {
+      EXPECT_NE(err.find("Boolean byte " + std::to_string(byte)), std::string::npos) << err;
+    }
+  }
 }

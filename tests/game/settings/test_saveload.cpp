@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/serial/atomic_file.h"
+#include "platform/files.h"
 #include "game/core/DataManager.h"
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/Lang.h"
@@ -23,6 +25,7 @@
 #include "tests/support/nrbf_bytes.h"
 
 using namespace mw;
+using mwtest::Bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,7 +77,7 @@ struct SaveLoadTest : ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
     DataManager::ResetToDefaults();
-    AtomicFile::setStageHook(nullptr);
+    files::setWriteStageHook(nullptr);
     Log::setEcho(stderr);
   }
   // A new process: the game state and the log start over.
@@ -202,6 +205,74 @@ TEST_F(SaveLoadTest, ABrokenCurrentFileGivesDefaultsAndWakingFinishes) {
   }
 }
 
+// A Language the game has no texts for is read as English (and said in the log); the
+// rest of the record stands.
+TEST_F(SaveLoadTest, ALanguageOutsideTheFourIsReadAsEnglish) {
+  for (int32_t lang : {4, 9, -1, INT32_MAX}) {
+    SCOPED_TRACE(lang);
+    put(current, mwtest::boxedInt(1).add(mwtest::record(1, false, true, lang, true)).v);
+    fresh();
+    EXPECT_EQ(bootOnce(), (State{1, false, true, LangToChoose::English, true}));
+    EXPECT_TRUE(logged("Settings: Language " + std::to_string(lang) + " is not a known language; English is used"));
+    EXPECT_EQ(Log::countPrefix("Failed to deserialize"), 0);
+  }
+  for (LangToChoose lang : {LangToChoose::English, LangToChoose::Spanish, LangToChoose::French, LangToChoose::German}) {
+    put(current, fileOf(1, true, true, lang, false));
+    fresh();
+    EXPECT_EQ(bootOnce().Language, lang);
+    EXPECT_EQ(Log::countPrefix("Settings: "), 0);
+  }
+}
+
+// A Boolean is the byte 0 or 1; any other byte makes the file malformed: defaults, and
+// the file goes, whichever of the three flags holds it.
+TEST_F(SaveLoadTest, ABooleanByteOtherThanZeroOrOneIsMalformed) {
+  const auto good = fileOf(1, false, false, LangToChoose::French, false);
+  // The three flag bytes of the record: FxOn and MusicOn follow SaveVersion (1), the
+  // rated flag is the byte before the message end.
+  const Bytes sv = Bytes().i32(1).hex("00 00 05");
+  auto at = std::search(good.begin(), good.end(), sv.v.begin(), sv.v.end()) - good.begin() + 4;
+  ASSERT_LT(size_t(at), good.size());
+  for (size_t flag : {size_t(at), size_t(at) + 1, good.size() - 2}) {
+    for (uint8_t byte : {uint8_t(2), uint8_t(0x80), uint8_t(0xFF)}) {
+      SCOPED_TRACE(std::to_string(flag) + ": " + std::to_string(byte));
+      auto bad = good;
+      ASSERT_EQ(bad[flag], 0);
+      bad[flag] = byte;
+      put(current, bad);
+      fresh();
+      EXPECT_EQ(bootOnce(), kGermanDefaults);
+      EXPECT_EQ(Log::countPrefix("Failed to deserialize. Reason: "), 1);
+      EXPECT_FALSE(fs::exists(current));
+    }
+  }
+}
+
+// A settings file is a few hundred bytes: one over 64 KiB is refused unread, as a
+// malformed one; up to the limit, trailing bytes after the record are left alone.
+TEST_F(SaveLoadTest, AFileOver64KiBIsRefusedUnread) {
+  auto good = fileOf(1, false, true, LangToChoose::Spanish, true);
+  auto padded = [&](size_t size) {
+    auto b = good;
+    b.resize(size, 0);
+    return b;
+  };
+  put(current, padded(SaveLoad::kMaxFileBytes));
+  EXPECT_EQ(bootOnce(), (State{1, false, true, LangToChoose::Spanish, true}));
+
+  put(current, padded(SaveLoad::kMaxFileBytes + 1));
+  fresh();
+  EXPECT_EQ(bootOnce(), kGermanDefaults);
+  EXPECT_TRUE(logged("Failed to deserialize. Reason: cannot read " + current + ": larger than 65536 bytes"));
+  EXPECT_FALSE(fs::exists(current));
+
+  put(older, padded(SaveLoad::kMaxFileBytes + 1));
+  fresh();
+  EXPECT_EQ(bootOnce(), kGermanDefaults);
+  EXPECT_TRUE(logged("Failed to deserialize. Reason: cannot read " + older + ": larger than 65536 bytes"));
+  EXPECT_FALSE(fs::exists(older));
+}
+
 TEST_F(SaveLoadTest, TheWaitOverlayGetsTheWaitTextInTheLanguageRead) {
   put(current, fileOf(1, true, true, LangToChoose::Spanish, false));
   World w(&platform);
@@ -262,8 +333,8 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeMadeEndsTheSaveAndTheGameGoesOn) {
 }
 
 namespace {
-AtomicFile::Stage gKillAt;
-void killAt(AtomicFile::Stage s) {
+files::WriteStage gKillAt;
+void killAt(files::WriteStage s) {
   if (s == gKillAt) ::raise(SIGKILL);
 }
 }  // namespace
@@ -279,7 +350,7 @@ TEST_F(SaveLoadTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole) {
     DataManager::Language = LangToChoose::French;
     DataManager::appAlreadyRated = true;
   };
-  using St = AtomicFile::Stage;
+  using St = files::WriteStage;
   const std::pair<St, bool> stages[] = {
       {St::Opened, false}, {St::HalfWritten, false}, {St::Written, false}, {St::Synced, false}, {St::Renamed, true}};
   for (auto [stage, renamed] : stages) {
@@ -290,7 +361,7 @@ TEST_F(SaveLoadTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole) {
     if (pid == 0) {
       setNew();
       gKillAt = stage;
-      AtomicFile::setStageHook(killAt);
+      files::setWriteStageHook(killAt);
       s->SaveData();
       ::_exit(3);  // not reached
     }
