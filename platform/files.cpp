@@ -157,7 +157,6 @@ bool readInto(const std::string& path, size_t maxBytes, Buffer& out, std::string
     if (k == 0) break;
     got += size_t(k);
   }
-  if (got > maxBytes) return fail("read", tooLarge(), fd);
   out.resize(got);
   ::close(fd);
   return true;
