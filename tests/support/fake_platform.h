@@ -55,7 +55,6 @@ class FakePlatform : public Platform {
   }
   int deviceMemoryMb() override { return memoryMb; }
   std::string systemLanguage() override { return language; }
-  std::string resourceFolder() override { return std::string(MW_SOURCE_DIR) + "/assets"; }
   int screenWidth() override { return width; }
   int screenHeight() override { return height; }
   std::vector<PlatformEvent> pollEvents() override {
