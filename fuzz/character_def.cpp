@@ -1,7 +1,7 @@
 // libFuzzer target for the character file reader: any text must end in a character whose
 // every field is inside its range and every min is not above its max, or in one error
 // that names the source, never a crash, a hang or unbounded memory.
-// fuzz-sources: content/character_def.cpp engine/core/mathutil.cpp engine/core/json_text.cpp
+// fuzz-sources: content/character_def.cpp engine/core/mathutil.cpp engine/core/json_text.cpp platform/files.cpp
 // fuzz-max-len: 16384
 // fuzz-dict: json.dict
 #include <cmath>
