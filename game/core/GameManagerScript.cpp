@@ -2,10 +2,16 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "game/face/Bone_controller.h"
+#include "game/face/ConstraintController.h"
 #include "game/face/DragSystem.h"
+#include "game/face/EyeController.h"
 #include "game/face/EyeControllerScript.h"
 #include "game/face/NewGrimaceSystem.h"
 #include "game/makeup_hair/TexturePainter.h"
@@ -95,10 +101,211 @@ void GameManagerScript::ChangeCharacter() {
 
 void GameManagerScript::GoMakeUp() { startRoutine(this, makeUpRoutine(this)); }
 
-void GameManagerScript::Reset() {}
+const char* const GameManagerScript::kSnapshotStems[14][2] = {
+    {"EyebrowController_base_X", "EyebrowController_base_Y"},
+    {"MouthController_base_X", "MouthController_base_Y"},
+    {"SmileController_base_X", "SmileController_base_Y"},
+    {"GrinController_base_X", "GrinController_base_Y"},
+    {"ZigzagController_base_X", "ZigzagController_base_Y"},
+    {"NoseController_X", "NoseController_Y"},
+    {"L_EyeLid_Top_X", "L_EyeLid_Top_Y"},
+    {"L_EyeLid_Bot_X", "L_EyeLid_Bot_Y"},
+    {"L_Eye_X", "L_Eye_Y"},
+    {"R_EyeLid_Top_X", "R_EyeLid_Top_Y"},
+    {"R_EyeLid_Bot_X", "R_EyeLid_Bot_Y"},
+    {"R_Eye_X", "R_Eye_Y"},
+    {"L_Ear_X", "L_Ear_Y"},
+    {"R_Ear_X", "R_Ear_Y"},
+};
+
+std::string GameManagerScript::snapshotKey(int controller, int axis, int slot) {
+  return std::string(kSnapshotStems[controller][axis]) + std::to_string(slot);
+}
+
+namespace {
+constexpr float kFaceTweenTime = 0.35f;
+constexpr float kFaceTweenAmplitude = 0.9f;
+}  // namespace
+
+Tween& GameManagerScript::faceTween(GameObject* controller, Vec3 to) {
+  return world().sys<TweenSystem>().moveLocal(controller, to, kFaceTweenTime).setEaseOutElastic(kFaceTweenAmplitude);
+}
 
 void GameManagerScript::SaveGrimace() {
+  // The grimace workshop's close event at the scene's start would store the rest face
+  // over the last grimace before it was ever loaded.
+  if (!poseLoaded_ && faceAtRest()) return;
+  Prefs& store = Prefs::instance();
+  std::vector<GameObject*> rig = faceRig();
+  std::vector<Vec3> at(rig.size(), Vec3(0));
+  for (size_t i = 0; i < rig.size(); ++i)
+    if (rig[i]) at[i] = rig[i]->transform().localPosition();
+  // Shut lids are no grimace: while the eyes are held shut the lids' open positions stand
+  // for them, so the face comes back with open eyes.
+  if (EyeControllerScript* eyes = Sc_EyeController.get(); eyes && eyes->EyesClosed) {
+    EyeControllerScript::OpenLids open = eyes->savedOpenLids();
+    at[6] = open.leftTop;
+    at[7] = open.leftBottom;
+    at[9] = open.rightTop;
+    at[10] = open.rightBottom;
+  }
+  for (size_t i = 0; i < rig.size(); ++i) {
+    store.setFloat(snapshotKey(int(i), 0, kLastGrimace), at[i].x);
+    store.setFloat(snapshotKey(int(i), 1, kLastGrimace), at[i].y);
+  }
   if (Sc_EyeController) Sc_EyeController->SaveEyepos();
+}
+
+void GameManagerScript::LoadPose(int pose_index) {
+  poseLoaded_ = true;
+  const Prefs& store = Prefs::instance();
+  std::vector<GameObject*> rig = faceRig();
+  for (size_t i = 0; i < rig.size(); ++i) {
+    float x = store.getFloat(snapshotKey(int(i), 0, pose_index));
+    float y = store.getFloat(snapshotKey(int(i), 1, pose_index));
+    if (rig[i]) rig[i]->transform().setLocalPosition(Vec3(x, y, 0));
+  }
+  startRoutine(this, RefreshMouth());
+}
+
+Routine GameManagerScript::RefreshMouth() {
+  if (Sc_DragSystem) {
+    Sc_DragSystem->AllEnabled = true;
+    Sc_DragSystem->EnableAllMouth();
+  }
+  co_await WaitSeconds{0.1f};
+  if (Sc_DragSystem) Sc_DragSystem->AllEnabled = false;
+}
+
+void GameManagerScript::Reset() {
+  isResetting = true;
+  if (Sc_DragSystem) {
+    Sc_DragSystem->AllEnabled = true;
+    Sc_DragSystem->EnableAllMouth();
+  }
+  startRoutine(this, DoReset());
+}
+
+bool GameManagerScript::faceAtRest() const {
+  for (GameObject* g : faceRig())
+    if (g && g->transform().localPosition() != Vec3(0)) return false;
+  return true;
+}
+
+Routine GameManagerScript::DoReset() {
+  // A face at rest has nothing to keep: saving it would wipe the last grimace (the
+  // makeup workshop resets the face as every scene starts, and on every return).
+  if (!faceAtRest()) SaveGrimace();
+  for (ObjRef* c : {&EyebrowController_base, &MouthController_base, &SmileController_base, &GrinController_base,
+                    &ZigzagController_base})
+    if (*c) faceTween(c->get(), Vec3(0));
+  if (NoseController) faceTween(NoseController.get(), Vec3(0)).setOnComplete([this] { StopReseting(); });
+  int workshop = Sc_AnimationManager ? Sc_AnimationManager->ActualWorkshop : 0;
+  if (workshop != 1)
+    for (ObjRef* c : {&L_EyeLid_Top, &L_EyeLid_Bot, &R_EyeLid_Top, &R_EyeLid_Bot})
+      if (*c) faceTween(c->get(), Vec3(0));
+  if (workshop != 0 && Sc_EyeController) Sc_EyeController->ResetEyepos();
+  for (ObjRef* c : {&L_Eye, &R_Eye, &L_Ear, &R_Ear})
+    if (*c) faceTween(c->get(), Vec3(0));
+  co_await WaitEndOfFrame{};
+}
+
+void GameManagerScript::SetRandomPose() {
+  if (Sc_MouthSystem && Sc_MouthSystem->IsARKitTest) return;
+  isResetting = true;
+  if (Sc_DragSystem) {
+    Sc_DragSystem->AllEnabled = true;
+    Sc_DragSystem->EnableAllMouth();
+  }
+  startRoutine(this, DoRandomPose());
+}
+
+Routine GameManagerScript::DoRandomPose() {
+  auto tween = [this](ObjRef& c, Vec3 to) -> Tween* { return c ? &faceTween(c.get(), to) : nullptr; };
+  float topL = -0.05f, topR = -0.05f;
+  if (Random::range(0.f, 1.f) > 0.5f) {
+    tween(EyebrowController_base, RandomV3(EyebrowController_base.get()));
+    tween(L_EyeLid_Top, Vec3(0, -0.05f, 0));
+    tween(R_EyeLid_Top, Vec3(0, -0.05f, 0));
+  } else {
+    Vec3 l = RandomV3(L_EyeLid_Top.get());
+    tween(L_EyeLid_Top, l);
+    Vec3 r = RandomV3(R_EyeLid_Top.get());
+    tween(R_EyeLid_Top, r);
+    tween(EyebrowController_base, Vec3(0));
+    topL = l.y;
+    topR = r.y;
+  }
+  for (ObjRef* c : {&MouthController_base, &SmileController_base, &GrinController_base, &ZigzagController_base})
+    tween(*c, RandomV3(c->get()));
+  if (Tween* nose = tween(NoseController, RandomV3(NoseController.get())))
+    nose->setOnComplete([this] { StopReseting(); });
+  Vec3 botL = RandomV3(L_EyeLid_Bot.get());
+  tween(L_EyeLid_Bot, botL);
+  Vec3 botR = RandomV3(R_EyeLid_Bot.get());
+  tween(R_EyeLid_Bot, botR);
+  tween(L_Ear, RandomV3(L_Ear.get()));
+  if (Tween* ear = tween(R_Ear, RandomV3(R_Ear.get())))
+    ear->setOnComplete([this] {
+      SetChallengePos();
+      if (Sc_EyeController) Sc_EyeController->SaveEyepos();
+      if (Sc_NewGrimaceSystem) Sc_NewGrimaceSystem->SaveMouthPos();
+    });
+  // Both eyes carry an EyeController in every scene; an eye without one keeps still.
+  if (EyeController* e = L_Eye ? L_Eye->getComponent<EyeController>() : nullptr)
+    tween(L_Eye, RandomV3LimitedEye(e, true, topL, botL.y));
+  if (EyeController* e = R_Eye ? R_Eye->getComponent<EyeController>() : nullptr)
+    tween(R_Eye, RandomV3LimitedEye(e, false, topR, botR.y));
+  co_await WaitEndOfFrame{};
+}
+
+Vec3 GameManagerScript::RandomV3(GameObject* controller) {
+  if (!controller) return Vec3(0);
+  float x = 0, y = 0, ylo = 0, yhi = 0;
+  if (auto* c = controller->getComponent<ConstraintController>()) {
+    x = Random::range(0.9f * c->minX, 0.9f * c->maxX);
+    ylo = 0.9f * c->minY, yhi = 0.9f * c->maxY;
+  } else if (auto* b = controller->getComponent<Bone_controller>()) {
+    x = Random::range(0.8f * b->minX, 0.8f * b->maxX);
+    ylo = b->minY + 0.05f, yhi = b->maxY - 0.05f;
+  } else if (auto* e = controller->getComponent<EyeController>()) {
+    x = Random::range(0.9f * e->minX, 0.9f * e->maxX);
+    ylo = 0.9f * e->minY, yhi = 0.9f * e->maxY;
+  } else {
+    return Vec3(0);
+  }
+  y = Random::range(ylo, yhi);
+  // The zigzag mouth is left flat or bent within the middle of its range.
+  if (controller == ZigzagController_base.get() && (y > 0.5f * yhi || y < 0.5f * ylo)) y = 0;
+  return Vec3(x, y, 0);
+}
+
+Vec3 GameManagerScript::RandomV3LimitedEye(EyeController* controller, bool /*Left*/, float EyelidYMax,
+                                           float EyelidYMin) {
+  if (!controller) return Vec3(0);
+  float x = Random::range(0.9f * controller->minX, 0.9f * controller->maxX);
+  float y = Random::range(EyelidYMin - 0.7f - 0.1f * controller->minY, EyelidYMax + 0.7f - 0.1f * controller->maxY);
+  return Vec3(x, y, 0);
+}
+
+void GameManagerScript::CheckReturnAnimationIddle() {
+  if (Animator* a = Tobrik_anim.get(); a && a->currentStateName(0) != "tobrik_idle") a->SetTrigger("PoseIdle");
+}
+
+void GameManagerScript::SetChallengePos() {
+  Vec3* targets[] = {&EyeBrow_v3,      &MouthController_v3, &SmileController_v3, &GrinController_v3,
+                     &ZigZagController_v3, &NoseController_v3, &L_EyeLid_Top_v3, &L_EyeLid_Bot_v3,
+                     &L_Eye_v3,        &R_EyeLid_Top_v3,    &R_EyeLid_Bot_v3,    &R_Eye_v3,
+                     &L_Ear_v3,        &R_Ear_v3};
+  std::vector<GameObject*> rig = faceRig();
+  for (size_t i = 0; i < rig.size(); ++i)
+    if (rig[i]) *targets[i] = rig[i]->transform().localPosition();
+}
+
+std::vector<Vec3> GameManagerScript::challengeTargets() const {
+  return {EyeBrow_v3,      MouthController_v3, SmileController_v3, GrinController_v3, ZigZagController_v3,
+          NoseController_v3, L_EyeLid_Top_v3,  L_EyeLid_Bot_v3,    L_Eye_v3,          R_EyeLid_Top_v3,
+          R_EyeLid_Bot_v3, R_Eye_v3,           L_Ear_v3,           R_Ear_v3};
 }
 
 void GameManagerScript::StopReseting() {
@@ -147,6 +354,10 @@ void GameManagerScript::describe(Describer& d) {
   d.op("GoMakeUp", this, &GameManagerScript::GoMakeUp);
   d.op("Reset", this, &GameManagerScript::Reset);
   d.op("SaveGrimace", this, &GameManagerScript::SaveGrimace);
+  d.op("LoadPose", this, &GameManagerScript::LoadPose);
+  d.op("SetRandomPose", this, &GameManagerScript::SetRandomPose);
+  d.op("CheckReturnAnimationIddle", this, &GameManagerScript::CheckReturnAnimationIddle);
+  d.op("SetChallengePos", this, &GameManagerScript::SetChallengePos);
   d.op("StopReseting", this, &GameManagerScript::StopReseting);
 }
 

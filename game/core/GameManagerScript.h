@@ -13,6 +13,9 @@ class Animator;
 class Camera;
 class MenusAnimationsManager;
 class DragSystem;
+class EyeController;
+class Routine;
+class Tween;
 class EyeControllerScript;
 class NewGrimaceSystem;
 class RateUs;
@@ -74,18 +77,48 @@ class GameManagerScript : public Component {
   void InverShowHandles();
   void ChangeCharacter();
   void GoMakeUp();
-  // Springs the face back to rest. The face snapshot and reset arrive with their own
-  // piece; until then a reset leaves the face as it is.
-  void Reset();
-  // Keeps the current face as the last grimace. The eyelids' open positions are kept
-  // now; the snapshot in the key-value store arrives with the face snapshot piece.
+
+  // The face snapshot: the local x and y of the fourteen controllers in the key-value
+  // store, under a key stem and the slot number ("NoseController_Y3"); slot -1 is the
+  // last grimace, slots 0 and up belong to shared photos. A key never written reads 0.
+  static constexpr int kLastGrimace = -1;
+  static const char* const kSnapshotStems[14][2];
+  static std::string snapshotKey(int controller, int axis, int slot);
+
+  // Keeps the current face in slot -1 and the eyelids' open positions. While the eyes
+  // are held shut the lids' saved open positions are written for the eyelids instead.
+  // A face still at rest before any pose was loaded in this scene is not kept.
   void SaveGrimace();
+  // Puts every controller at once at the pose of the slot (z at 0) and keeps the four
+  // mouth shapes live for 0.1 s so they follow.
+  void LoadPose(int pose_index);
+  // Saves the face (unless it is at rest already), then springs it back to rest; the eyelids stay in the grimace
+  // workshop, and their open positions are cleared outside the makeup workshop.
+  void Reset();
+  // Throws a random grimace, unless the mouth is driven by face tracking.
+  void SetRandomPose();
+  // A random target within the limits of the controller component the object carries.
+  Vec3 RandomV3(GameObject* controller);
+  // A random eye target in a band that follows the eyelids' heights.
+  Vec3 RandomV3LimitedEye(EyeController* controller, bool Left, float EyelidYMax, float EyelidYMin);
+  // Sends the head back to its idle animation when it is elsewhere.
+  void CheckReturnAnimationIddle();
 
   // The fourteen controllers in snapshot order.
   std::vector<GameObject*> faceRig() const;
+  // The challenge targets in snapshot order.
+  std::vector<Vec3> challengeTargets() const;
+  // Every controller at local (0, 0, 0).
+  bool faceAtRest() const;
 
  private:
   void StopReseting();
+  void SetChallengePos();
+  // A face tween: local position, 0.35 s, out-elastic (amplitude 0.9).
+  Tween& faceTween(GameObject* controller, Vec3 to);
+  Routine DoReset();
+  Routine DoRandomPose();
+  Routine RefreshMouth();
 
   Vec3 EyeBrow_v3{0}, MouthController_v3{0}, SmileController_v3{0}, GrinController_v3{0},
       ZigZagController_v3{0}, NoseController_v3{0}, L_EyeLid_Top_v3{0}, R_EyeLid_Top_v3{0},
@@ -94,6 +127,7 @@ class GameManagerScript : public Component {
   bool dazzled = false;
   int id = 0;
   int pose_id = 0;
+  bool poseLoaded_ = false;  // a LoadPose has run in this scene
 };
 
 // The hub of the running scene, looked up on the main camera's object.

@@ -59,7 +59,12 @@ Vec3 clampAndRelease(Component* self, const Limits& limits, bool& isClamped, boo
   Vec3 c = glm::clamp(p, limits.dragLo, limits.dragHi);
   if (differs(c, p)) t.setLocalPosition(c);
   Vec3 q = t.localPosition();
-  if (self->world().input().touchCount() != 1) {
+  // The hub's face tweens (a reset, a random grimace) end inside the release limits, but
+  // their elastic overshoot may pass them: that is no finger letting go, so no spring-back
+  // pulls the face off the tweens' targets.
+  GameManagerScript* hub = findHub(self->world());
+  bool faceTweening = hub && hub->isResetting;
+  if (self->world().input().touchCount() != 1 && !faceTweening) {
     Vec3 r = glm::clamp(q, limits.releaseLo, limits.releaseHi);
     if (differs(r, q)) {
       isClamped = false;

@@ -201,6 +201,8 @@ void EyeControllerScript::Blink() {
 }
 
 void EyeControllerScript::SaveEyepos() {
+  // Shut lids saved as open ones would make OpenEye close the eyes for good.
+  if (EyesClosed) return;
   auto pos = [](const ObjRef& g) { return g ? g->transform().localPosition() : Vec3(0); };
   LB_start = pos(L_eye_bot);
   LT_start = pos(L_eye_top);

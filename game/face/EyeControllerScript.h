@@ -38,8 +38,12 @@ class EyeControllerScript : public Component {
   void CloseEye(bool blink);
   void OpenEye();
   void Blink();
+  // Keeps the lids' current local positions as the positions they open to; while the
+  // eyes are held shut it keeps the open positions saved before.
   void SaveEyepos();
   void ResetEyepos();
+  struct OpenLids { Vec3 leftBottom, leftTop, rightBottom, rightTop; };
+  OpenLids savedOpenLids() const { return {LB_start, LT_start, RB_start, RT_start}; }
   void RandomLook();
 
   bool eyesClosing() const { return EyesClosing; }

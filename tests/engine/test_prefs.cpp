@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "platform/files.h"
 
 namespace mw {
 namespace {
@@ -168,6 +174,75 @@ TEST_F(PrefsTest, ProcessWideStoreOpensOnAFile) {
   // Opening another file drops what the store held.
   Prefs::open((dir / "other.json").string());
   EXPECT_EQ(Prefs::instance().getString("WritePerm", "None"), "None");
+}
+
+files::WriteStage gKillAt;
+void killAt(files::WriteStage s) {
+  if (s == gKillAt) ::raise(SIGKILL);
+}
+
+// A save cut short by a kill, at each point of the write and at random moments of a
+// child saving again and again, leaves the old store or the new one, whole.
+TEST_F(PrefsTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewStoreWhole) {
+  auto fill = [](Prefs& p, bool fresh) {
+    p.deleteAll();
+    for (int i = 0; i < 200; ++i) p.setFloat("NoseController_X" + std::to_string(i), fresh ? 0.25f * i : -0.5f * i);
+    p.setString("saves", fresh ? "new" : "old");
+  };
+  Prefs p;
+  ASSERT_TRUE(p.load(file));
+  fill(p, false);
+  ASSERT_TRUE(p.save());
+  const std::string oldText = read(file);
+  fill(p, true);
+  const std::string newText = p.savedText();
+  ASSERT_NE(oldText, newText);
+  auto reset = [&] {
+    fill(p, false);
+    ASSERT_TRUE(p.save());
+    fill(p, true);
+  };
+
+  using St = files::WriteStage;
+  const std::pair<St, bool> stages[] = {
+      {St::Opened, false}, {St::HalfWritten, false}, {St::Written, false}, {St::Synced, false}, {St::Renamed, true}};
+  for (auto [stage, renamed] : stages) {
+    SCOPED_TRACE(int(stage));
+    reset();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      gKillAt = stage;
+      files::setWriteStageHook(killAt);
+      p.save();
+      ::_exit(3);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(read(file), renamed ? newText : oldText);
+    Prefs back;
+    EXPECT_TRUE(back.load(file)) << "the store left behind reads back";
+  }
+
+  std::mt19937 rng(11);
+  for (int i = 0; i < 25; ++i) {
+    reset();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (bool fresh = true;; fresh = !fresh) {
+        fill(p, fresh);
+        p.save();
+      }
+    }
+    ::usleep(useconds_t(rng() % 4000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::string got = read(file);
+    EXPECT_TRUE(got == oldText || got == newText) << "a save left " << got.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/character/logic/attach.h"
+#include "content/random_grimace_key.h"
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -23,6 +24,7 @@ void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* he
                              {&hub.ChangeCharacterButton, "ChangeCharacterButton"},
                              {&hub.ScreenshotImg, "ScreenshotImg"}})
     *field = w.findIncludingInactive(name);
+  hub.gameObject()->addComponent<RandomGrimaceKey>()->hub = &hub;
 }
 
 // Their seams for now.

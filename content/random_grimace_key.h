@@ -1,0 +1,20 @@
+// RandomGrimaceKey: on a desktop, the key "P" in the grimace workshop throws a random
+// grimace, as the random-grimace pull cord will on a touch screen. It stands in for the
+// cord and goes when the cord is built.
+#pragma once
+#include "engine/core/describe.h"
+
+namespace mw {
+
+class GameManagerScript;
+
+class RandomGrimaceKey : public Component {
+  MW_COMPONENT(RandomGrimaceKey)
+ public:
+  static constexpr const char* kKey = "P";
+  Ref<GameManagerScript> hub;
+  void update() override;
+  void describe(Describer& d) override;
+};
+
+}  // namespace mw
