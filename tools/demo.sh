@@ -46,3 +46,13 @@ play mouth_corners mouth_corners.jsonl --character Zefi
 play mouth_smile mouth_smile.jsonl --character Tobrik
 play mouth_grin mouth_grin.jsonl --character Wynsa
 play mouth_zigzag mouth_zigzag.jsonl --character Orlek
+# A random grimace on each character, thrown with the key P in the grimace workshop.
+for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+  sed "s#@CHAR#$key#g" "$(dirname "$0")/demo/random_grimace.jsonl" > "$WORK/random_grimace_$key.src.jsonl"
+  sed "s#@OUT#$OUT#g" "$WORK/random_grimace_$key.src.jsonl" > "$WORK/random_grimace_$key.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-random_grimace_$key" --gallery-dir "$WORK/gallery-random_grimace_$key" \
+    --input "$WORK/random_grimace_$key.jsonl" --dump "$OUT/random_grimace_$key.json" \
+    --log "$OUT/random_grimace_$key.log" --character "$key"
+  echo "demo: $OUT/random_grimace_$key.png"
+done

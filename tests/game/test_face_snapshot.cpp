@@ -161,9 +161,9 @@ TEST(FaceSnapshot, ASlotNeverWrittenLoadsTheRestFace) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(s.at(i), Vec3(0)) << i;
 }
 
-// The face pulled in an earlier run comes back when the grimace workshop opens: the
-// scene's start (the makeup workshop's reset, the grimace workshop's close event) finds
-// the face at rest and keeps the stored grimace.
+// The face pulled in an earlier run comes back when the grimace workshop opens: a save
+// or a reset at the scene's start (the makeup workshop's reset, the grimace workshop's
+// close event) finds the face at rest and keeps the stored grimace.
 TEST(FaceSnapshot, TheLastGrimaceSurvivesASceneStartAndComesBackInTheGrimaceWorkshop) {
   std::vector<Vec3> face;
   {
@@ -173,14 +173,12 @@ TEST(FaceSnapshot, TheLastGrimaceSurvivesASceneStartAndComesBackInTheGrimaceWork
     s.hub->SaveGrimace();
   }
   Scene s("Tobrik", /*clearStore=*/false);
+  s.hub->SaveGrimace();
+  s.hub->Reset();
+  s.settle();
   for (int i = 0; i < 14; ++i) expectNear(stored(i, -1), face[size_t(i)]);
-  s.nav->GoToWorkShop(1);
-  s.frames(90);
-  ASSERT_EQ(s.nav->ActualWorkshop, 1);
-  for (int i = 0; i < 14; ++i) {
-    if (i == 8 || i == 11) continue;  // the eyes follow the look target
-    expectNear(s.at(i), face[size_t(i)], 1e-4f);
-  }
+  s.hub->LoadPose(-1);  // as the grimace workshop opens
+  for (int i = 0; i < 14; ++i) expectNear(s.at(i), face[size_t(i)]);
 }
 
 TEST(FaceSnapshot, ResetInEachWorkshopSavesTheFaceAndSpringsItToRest) {

@@ -200,5 +200,28 @@ TEST(ScenarioFace, OpeningTheFaceHidesTheHandles) {
   EXPECT_EQ(sc::field(sc::snapshot(r, "twice"), "Main Camera", "GameManagerScript", "ShowHandles"), false);
 }
 
+// The random-grimace key: nothing in the makeup workshop; a grimace in the grimace
+// workshop, which SaveGrimace stores in slot -1.
+TEST(ScenarioFace, TheRandomGrimaceKeyThrowsAFaceThatSaveGrimaceKeeps) {
+  sc::Run r = runOk("face_random_key.jsonl");
+  const char* names[] = {"EyebrowController", "MouthController", "NoseController", "L_EarController",
+                         "R_EarController"};
+  auto moved = [&](const json& snap) {
+    int n = 0;
+    for (const char* c : names) {
+      const json p = localPos(snap, c);
+      if (num(p[0]) != 0 || num(p[1]) != 0) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(moved(sc::snapshot(r, "makeup")), 0) << "the key does nothing outside the grimace workshop";
+  const json& thrown = sc::snapshot(r, "thrown");
+  EXPECT_GE(moved(thrown), 3);
+  const json& prefs = sc::snapshot(r, "saved")["services"]["prefs"];
+  EXPECT_NEAR(num(prefs["NoseController_X-1"]), num(localPos(thrown, "NoseController")[0]), 1e-4);
+  EXPECT_NEAR(num(prefs["NoseController_Y-1"]), num(localPos(thrown, "NoseController")[1]), 1e-4);
+  EXPECT_NEAR(num(prefs["R_Ear_Y-1"]), num(localPos(thrown, "R_EarController")[1]), 1e-4);
+}
+
 }  // namespace
 }  // namespace mw

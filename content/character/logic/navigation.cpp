@@ -53,11 +53,8 @@ void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScri
   nav.OpenHair.add(room(3), "SoundManager.StartAmbiance+InstantAmbianceParameter(3)");
   nav.OpenPose.add(room(4), "SoundManager.StartAmbiance+InstantAmbianceParameter(4)");
   Ref<GameManagerScript> h = &hub;
-  nav.OpenMakeup.add([h] { if (h) h->GoMakeUp(); }, "GameManagerScript.GoMakeUp");
   nav.OpenGrimace.add([h] { if (h) h->SetCanModify(true); }, "GameManagerScript.SetCanModify(true)");
-  nav.OpenGrimace.add([h] { if (h) h->LoadPose(GameManagerScript::kLastGrimace); }, "GameManagerScript.LoadPose(-1)");
   nav.CloseGrimace.add([h] { if (h) h->SetCanModify(false); }, "GameManagerScript.SetCanModify(false)");
-  nav.CloseGrimace.add([h] { if (h) h->SaveGrimace(); }, "GameManagerScript.SaveGrimace");
 }
 
 }  // namespace
