@@ -1,0 +1,27 @@
+// The hair workshop's scene part: the hair system with its bubble template, pool and
+// one-draw bubble batch, the eleven squeezable bottles of the hair panel, the coloured
+// spray, the sparkle of a clean head and the finger's wash sphere.
+#pragma once
+#include "engine/core/describe.h"
+
+namespace mw {
+
+class World;
+class CharacterRig;
+
+// Turns the finger's wash sphere to face the main camera, so its reach (a capsule along
+// its z axis) runs along the line of sight: whatever is drawn under the finger between
+// the front of the hair and the sphere is touched.
+class WashReach : public Component {
+  MW_COMPONENT(WashReach)
+ public:
+  void lateUpdate() override;
+};
+
+// Light colour of the bubbles a bottle makes: its shampoo colour washed toward white.
+Color bubbleColourOf(const Color& bottle);
+
+void attachHairAndBubbles(World& w, CharacterRig& rig);
+void registerHairAndBubbles();
+
+}  // namespace mw
