@@ -1,5 +1,9 @@
 #include "content/hair_bubbles.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/art_cache.h"
 #include "content/character_def.h"
 #include "content/character_rig.h"
 #include "content/character_scene.h"
@@ -7,12 +11,14 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_batch.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "game/core/GameManagerScript.h"
 #include "game/makeup_hair/BubbleScript.h"
@@ -24,7 +30,7 @@ namespace mw {
 namespace {
 
 // Size of the bubble sprite at scale 1; the cap grows bubbles to 0.15 .. 0.2 of it.
-constexpr float kBubbleSprite = 2.6f;
+constexpr float kBubbleSprite = 3.0f;
 // How far the finger's reach runs from the wash sphere back toward the camera.
 constexpr float kReach = 5.0f;
 
@@ -49,14 +55,57 @@ ControllerPtr buildBottleController() {
   return ctl;
 }
 
+// A soap bubble: a thin film, thicker toward the rim, with a rainbow sheen that turns
+// round it and two highlights; the tint of its bottle is multiplied in when drawn.
+Image drawSoapBubble(int size) {
+  Image img(size, size, 0x00000000u);
+  const float R = 0.5f * float(size) - 1.f;
+  const Vec2 c(0.5f * float(size));
+  auto spot = [](Vec2 p, Vec2 at, Vec2 r) {
+    Vec2 d = (p - at) / r;
+    return std::clamp(1.f - glm::dot(d, d), 0.f, 1.f);
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+      Vec2 d = (p - c) / R;
+      float r = glm::length(d);
+      if (r > 1.f) continue;
+      float edge = std::clamp((1.f - r) * R, 0.f, 1.f);  // smooth outline
+      float ang = std::atan2(d.y, d.x);
+      float film = 0.22f + 0.5f * std::pow(r, 5.f);
+      float rim = std::clamp((r - 0.86f) / 0.1f, 0.f, 1.f) * 0.6f;
+      Vec3 sheen(0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f), 0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f + 2.1f),
+                 0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f + 4.2f));
+      Vec3 col = glm::mix(Vec3(1), sheen, 0.35f * std::pow(r, 2.f));
+      float hl = std::max(spot(p / R, Vec2(0.62f, 1.32f), Vec2(0.26f, 0.16f)),
+                          0.6f * spot(p / R, Vec2(1.36f, 0.64f), Vec2(0.09f, 0.07f)));
+      col = glm::mix(col, Vec3(1), hl);
+      float a = std::clamp(film + rim + hl, 0.f, 1.f) * edge;
+      uint8_t* px = img.at(x, y);
+      px[0] = uint8_t(col.r * 255.f);
+      px[1] = uint8_t(col.g * 255.f);
+      px[2] = uint8_t(col.b * 255.f);
+      px[3] = uint8_t(a * 255.f);
+    }
+  return img;
+}
+
 void shapeBubbleTemplate(GameObject* bubble) {
   auto* mr = bubble->getComponent<MeshRenderer>();
   if (mr) {
     mr->mesh = std::make_shared<Mesh>(buildQuad(kBubbleSprite, kBubbleSprite, "Bubble"));
-    if (MaterialPtr m = mr->sharedMaterial()) m->setColor("_TintColor", Color(1));
+    if (MaterialPtr m = mr->sharedMaterial()) {
+      m->setColor("_TintColor", Color(1));
+      m->setMainTexture(artTexture("soap_bubble", [] { return drawSoapBubble(96); }));
+    }
   }
-  auto* col = bubble->getComponent<SphereCollider>();
-  if (col) col->radius = kBubbleSprite * 0.42f;
+  // A bubble is scaled (s, s, 1): a flat box keeps its trigger the size of the sprite
+  // (a sphere would grow with the unscaled z).
+  if (auto* sphere = bubble->getComponent<SphereCollider>()) sphere->setEnabled(false);
+  auto* col = bubble->addComponent<BoxCollider>();
+  col->isTrigger = true;
+  col->size = Vec3(kBubbleSprite * 0.8f, kBubbleSprite * 0.8f, 0.3f);
   auto* pop = bubble->addComponent<SoundEmitter>();
   pop->Event = "hair/bubble_pop";
   auto* script = bubble->addComponent<BubbleScript>();
@@ -113,9 +162,9 @@ void attachHairAndBubbles(World& w, CharacterRig& rig) {
     hair->Ps_BottleFx = ps;
     if (ps) {
       hair->M_BottleFx = ps->material;
-      ps->startSize = 0.55f;
-      ps->startSpeed = 11.f;
-      ps->startLifetime = 0.7f;
+      ps->startSize = 0.7f;
+      ps->startSpeed = 17.f;
+      ps->startLifetime = 0.85f;
       ps->coneAngle = 16.f;
       ps->burstCount = 45;
       ps->emissionRate = 30;
