@@ -46,3 +46,13 @@ play mouth_corners mouth_corners.jsonl --character Zefi
 play mouth_smile mouth_smile.jsonl --character Tobrik
 play mouth_grin mouth_grin.jsonl --character Wynsa
 play mouth_zigzag mouth_zigzag.jsonl --character Orlek
+play hair hair.jsonl --character Tobrik
+# Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
+mkdir -p "$OUT/hair"
+for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+  sed "s#@OUT#$OUT/hair#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/hair_colours.jsonl" > "$WORK/hair_$key.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-hair-$key" --gallery-dir "$WORK/gallery-hair-$key" \
+    --input "$WORK/hair_$key.jsonl" --log "$OUT/hair/$key.log" --character "$key"
+  echo "demo: $OUT/hair/${key}_{bubbles,blue,ginger,rainbow,pose}.png"
+done
