@@ -10,11 +10,14 @@
 #include <memory>
 #include <new>
 
+#include <GLES3/gl3.h>
+
 #include "bench/bench_platform.h"
 #include "content/scenes.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_batch.h"
 #include "engine/render/renderer.h"

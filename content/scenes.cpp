@@ -1,13 +1,14 @@
 #include "content/scenes.h"
 
 #include "content/character_def.h"
-#include "content/camera_rig.h"
+#include "content/character/camera_rig.h"
 #include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
 #include "content/hair_bubbles.h"
+#include "content/character/hair_bubbles.h"
 #include "engine/core/world.h"
 
 namespace mw {

@@ -1,6 +1,7 @@
-// The hair workshop's scene part: the hair system with its bubble template, pool and
-// one-draw bubble batch, the eleven squeezable bottles of the hair panel, the coloured
-// spray, the sparkle of a clean head and the finger's wash sphere.
+// The hair workshop's logic in the scene: the hair system wired to the hair, its zones and
+// materials, the bubble template (pop sound, bubble component) and the spray; the
+// one-draw bubble batch; the eleven bottles of the hair panel (squeeze, spray, bubbles of
+// their colour, dye); the sparkle of a clean head; the cap taken away on leaving.
 #pragma once
 #include "engine/core/describe.h"
 

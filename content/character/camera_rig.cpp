@@ -1,4 +1,4 @@
-#include "content/camera_rig.h"
+#include "content/character/camera_rig.h"
 
 #include "content/character_rig.h"
 #include "content/character_scene.h"

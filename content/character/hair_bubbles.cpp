@@ -1,24 +1,17 @@
-#include "content/hair_bubbles.h"
+#include "content/character/hair_bubbles.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "content/art_cache.h"
 #include "content/character_def.h"
 #include "content/character_rig.h"
 #include "content/character_scene.h"
-#include "content/face_meshes.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_batch.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "game/core/GameManagerScript.h"
 #include "game/makeup_hair/BubbleScript.h"
@@ -28,11 +21,6 @@
 namespace mw {
 
 namespace {
-
-// Size of the bubble sprite at scale 1; the cap grows bubbles to 0.15 .. 0.2 of it.
-constexpr float kBubbleSprite = 3.0f;
-// How far the finger's reach runs from the wash sphere back toward the camera.
-constexpr float kReach = 5.0f;
 
 // The bottle's squeeze: squashed and let go with a little bounce, back to rest.
 ControllerPtr buildBottleController() {
@@ -55,62 +43,13 @@ ControllerPtr buildBottleController() {
   return ctl;
 }
 
-// A soap bubble: a thin film, thicker toward the rim, with a rainbow sheen that turns
-// round it and two highlights; the tint of its bottle is multiplied in when drawn.
-Image drawSoapBubble(int size) {
-  Image img(size, size, 0x00000000u);
-  const float R = 0.5f * float(size) - 1.f;
-  const Vec2 c(0.5f * float(size));
-  auto spot = [](Vec2 p, Vec2 at, Vec2 r) {
-    Vec2 d = (p - at) / r;
-    return std::clamp(1.f - glm::dot(d, d), 0.f, 1.f);
-  };
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-      Vec2 d = (p - c) / R;
-      float r = glm::length(d);
-      if (r > 1.f) continue;
-      float edge = std::clamp((1.f - r) * R, 0.f, 1.f);  // smooth outline
-      float ang = std::atan2(d.y, d.x);
-      float film = 0.22f + 0.5f * std::pow(r, 5.f);
-      float rim = std::clamp((r - 0.86f) / 0.1f, 0.f, 1.f) * 0.6f;
-      Vec3 sheen(0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f), 0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f + 2.1f),
-                 0.5f + 0.5f * std::sin(ang * 2.f + r * 5.f + 4.2f));
-      Vec3 col = glm::mix(Vec3(1), sheen, 0.35f * std::pow(r, 2.f));
-      float hl = std::max(spot(p / R, Vec2(0.62f, 1.32f), Vec2(0.26f, 0.16f)),
-                          0.6f * spot(p / R, Vec2(1.36f, 0.64f), Vec2(0.09f, 0.07f)));
-      col = glm::mix(col, Vec3(1), hl);
-      float a = std::clamp(film + rim + hl, 0.f, 1.f) * edge;
-      uint8_t* px = img.at(x, y);
-      px[0] = uint8_t(col.r * 255.f);
-      px[1] = uint8_t(col.g * 255.f);
-      px[2] = uint8_t(col.b * 255.f);
-      px[3] = uint8_t(a * 255.f);
-    }
-  return img;
-}
-
-void shapeBubbleTemplate(GameObject* bubble) {
-  auto* mr = bubble->getComponent<MeshRenderer>();
-  if (mr) {
-    mr->mesh = std::make_shared<Mesh>(buildQuad(kBubbleSprite, kBubbleSprite, "Bubble"));
-    if (MaterialPtr m = mr->sharedMaterial()) {
-      m->setColor("_TintColor", Color(1));
-      m->setMainTexture(artTexture("soap_bubble", [] { return drawSoapBubble(96); }));
-    }
-  }
-  // A bubble is scaled (s, s, 1): a flat box keeps its trigger the size of the sprite
-  // (a sphere would grow with the unscaled z).
-  if (auto* sphere = bubble->getComponent<SphereCollider>()) sphere->setEnabled(false);
-  auto* col = bubble->addComponent<BoxCollider>();
-  col->isTrigger = true;
-  col->size = Vec3(kBubbleSprite * 0.8f, kBubbleSprite * 0.8f, 0.3f);
+// The template's pop sound and its bubble component (the scene's pieces are set here).
+void giveBubbleItsScript(GameObject* bubble) {
   auto* pop = bubble->addComponent<SoundEmitter>();
   pop->Event = "hair/bubble_pop";
   auto* script = bubble->addComponent<BubbleScript>();
-  script->ThisCollider = col;
-  script->ThisRenderer = mr;
+  script->ThisCollider = bubble->getComponent<BoxCollider>();
+  script->ThisRenderer = bubble->getComponent<MeshRenderer>();
   script->ThisEmitter = pop;
 }
 
@@ -136,7 +75,7 @@ void attachHairAndBubbles(World& w, CharacterRig& rig) {
   if (!hub || !nav) return;
 
   GameObject* bubble = rig.bubbleTemplate.get();
-  if (bubble) shapeBubbleTemplate(bubble);
+  if (bubble) giveBubbleItsScript(bubble);
 
   GameObject* obj = w.createObject("HairSystem");
   auto* hair = obj->addComponent<HairSystemScript>();
@@ -154,39 +93,15 @@ void attachHairAndBubbles(World& w, CharacterRig& rig) {
   hair->List_C_Bottles = rig.bottleColours;
   hair->BubbleColor = Color(0.92f, 0.97f, 1.f, 1.f);
 
-  // the spray leaves the squeezed bottle on the interface, toward the head
   if (GameObject* fx = w.findIncludingInactive("BottleFx")) {
-    fx->setLayer(kLayerUI);
     auto* ps = fx->getComponent<ParticleSystem>();
     hair->G_BottleFx = fx;
     hair->Ps_BottleFx = ps;
-    if (ps) {
-      hair->M_BottleFx = ps->material;
-      ps->startSize = 0.7f;
-      ps->startSpeed = 17.f;
-      ps->startLifetime = 0.85f;
-      ps->coneAngle = 16.f;
-      ps->burstCount = 45;
-      ps->emissionRate = 30;
-      ps->duration = 0.35f;
-      ps->gravity = Vec3(0, -6.f, 0);
-      fx->transform().setLocalRotation(lookRotation(Vec3(0, 1, 0.05f)));
-    }
+    if (ps) hair->M_BottleFx = ps->material;
   }
   if (GameObject* stars = w.findIncludingInactive("StarCleaning")) nav->StarCleaning = stars->getComponent<ParticleSystem>();
 
-  // the finger's reach: a capsule from the wash sphere back toward the camera
-  if (GameObject* ws = rig.washSphere.get()) {
-    if (auto* sphere = ws->getComponent<SphereCollider>()) w.destroy(sphere);
-    auto* reach = ws->addComponent<CapsuleCollider>();
-    reach->direction = 2;
-    reach->radius = 0.3f;
-    reach->height = kReach;
-    reach->center = Vec3(0, 0, kReach * 0.5f - reach->radius);
-    reach->setEnabled(false);
-    ws->addComponent<WashReach>();
-    hair->WhashSphereCollider = reach;
-  }
+  if (GameObject* ws = rig.washSphere.get()) hair->WhashSphereCollider = ws->getComponent<CapsuleCollider>();
 
   // every bubble in one draw
   GameObject* batchObj = w.createObject("BubbleBatch");
