@@ -185,29 +185,41 @@ void BM_HairWorkshopFrame(benchmark::State& st) {
   st.SetLabel(gl ? "drawn" : "logic");
 }
 
-// A finger sweeping fast across the hair, back and forth (about 90 pixels a frame); a new
-// cap whenever it is clean. Counts the bubbles popped per second of play.
+// A finger sweeping fast across the hair: back and forth over the cap's screen box in
+// rows, about 100 pixels a frame, a new cap whenever it is clean. Counts the bubbles
+// popped per second of play.
 void BM_FastFingerPopping(benchmark::State& st) {
   HairRoom r(false, 4);
   if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
   Camera* cam = Camera::main(*r.w);
-  Vec3 top = cam->worldToScreenPoint(r.hair->Zones[0]->transform().position());
   r.hair->SpawnBubles("pink");
   r.frames(70);
-  r.engine->frame({TouchEvent{0, TouchPhase::Began, Vec2(top.x - 300, top.y)}}, {});
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Transform* t : r.hair->HeadParent->transform().children())
+    if (t->gameObject()->getComponent<BubbleScript>()) {
+      Vec3 p = cam->worldToScreenPoint(t->gameObject()->transform().position());
+      lo = glm::min(lo, Vec2(p.x, p.y));
+      hi = glm::max(hi, Vec2(p.x, p.y));
+    }
+  const int across = std::max(2, int((hi.x - lo.x) / 100.f));
+  const int rows = 5;
+  auto fingerAt = [&](long f) {
+    long row = (f / across) % rows;
+    float t = float(f % across) / float(across - 1);
+    if (row % 2) t = 1 - t;
+    return Vec2(lo.x + (hi.x - lo.x) * t, lo.y + (hi.y - lo.y) * float(row) / float(rows - 1));
+  };
+  r.engine->frame({TouchEvent{0, TouchPhase::Began, fingerAt(0)}}, {});
   auto touchable = [&r] {
     int n = 0;
     for (Transform* tr : r.hair->HeadParent->transform().children())
       if (auto* b = tr->gameObject()->getComponent<BubbleScript>()) n += b->ThisCollider->enabled();
     return n;
   };
-  long frame = 0, popped = 0;
+  long frame = 1, popped = 0;
   for (auto _ : st) {
-    float t = float(frame % 14) / 13.f;  // left to right in 14 frames, then back
-    if ((frame / 14) % 2) t = 1 - t;
-    Vec2 at(top.x - 300 + 600 * t, top.y - 200 - float((frame / 28) % 5) * 80);
     int before = touchable();
-    r.engine->frame({TouchEvent{0, TouchPhase::Moved, at}}, {});
+    r.engine->frame({TouchEvent{0, TouchPhase::Moved, fingerAt(frame)}}, {});
     popped += before - touchable();
     ++frame;
     if (r.onHair() == 0) {
@@ -217,7 +229,7 @@ void BM_FastFingerPopping(benchmark::State& st) {
     }
   }
   st.counters["popped_per_s"] = double(popped) / (double(frame) / 60.0);
-  st.counters["frames"] = double(frame);
+  st.counters["px_per_frame"] = double((hi.x - lo.x) / float(across - 1));
 }
 
 }  // namespace
