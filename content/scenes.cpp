@@ -7,7 +7,6 @@
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
-#include "content/hair_bubbles.h"
 #include "content/character/hair_bubbles.h"
 #include "engine/core/world.h"
 
