@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -79,7 +80,7 @@ Json stateJson(World& w, Platform& p) {
   j["timeScale"] = tm.timeScale;
   j["scenes"] = w.loadedScenes();
   j["activeScene"] = w.activeSceneName();
-  j["screen"] = {{"width", p.screenWidth()}, {"height", p.screenHeight()}};
+  j["screen"] = {{"width", w.screenWidth()}, {"height", w.screenHeight()}};
   Json objs = Json::array();
   for (GameObject* g : w.allObjects()) objs.push_back(objectJson(w, *g));
   j["objects"] = std::move(objs);
@@ -104,6 +105,14 @@ Json stateJson(World& w, Platform& p) {
       j[key] = {{"error", e.what()}};
     }
   }
+  return j;
+}
+
+Json stateJson(Engine& e) {
+  Json j = stateJson(e.world(), e.platform());
+  Json profile = Json::object();
+  for (int b = 0; b < FrameProfile::Count; ++b) profile[FrameProfile::name(b)] = e.profile().ms[size_t(b)];
+  j["frameProfile"] = std::move(profile);
   return j;
 }
 

@@ -11,6 +11,7 @@ namespace mw {
 
 class World;
 class Platform;
+class Engine;
 using Json = nlohmann::json;
 
 // Extra parts of the dump by top-level key: "sounds" (every emitter call), "DataManager"
@@ -21,6 +22,9 @@ void clearDumpProviders();
 
 // The dump without "snapshots".
 Json stateJson(World& w, Platform& p);
+// The same, with "frameProfile": the milliseconds of each block of the last frame by
+// its label ("input", "interface", "time" … "destroy").
+Json stateJson(Engine& e);
 Json objectJson(World& w, class GameObject& obj);
 
 // Written whole (temp file, flush, rename); false and `error` on failure.

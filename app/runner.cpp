@@ -94,16 +94,15 @@ bool Runner::screenshot(World& w, const std::string& path, std::string& why) {
     pic.rgba = std::move(img.rgba);
   }
   if (pic.width <= 0 || pic.height <= 0) {
-    Platform* p = w.platform();
-    pic.width = p ? p->screenWidth() : 540;
-    pic.height = p ? p->screenHeight() : 960;
+    pic.width = w.screenWidth();
+    pic.height = w.screenHeight();
     pic.rgba.assign(size_t(pic.width) * size_t(pic.height) * 4, 0);
     for (size_t i = 3; i < pic.rgba.size(); i += 4) pic.rgba[i] = 255;
   }
   return writePictureAsPng(path, pic, &why);
 }
 
-void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
+void Runner::apply(const ScriptAction& a, Engine& engine, FrameEvents& in) {
   World& w = engine.world();
   switch (a.kind) {
     case ScriptAction::Touch: {
@@ -113,11 +112,11 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
         if (!sp) return failed(a, "touch: \"" + a.object + "\" is not on the screen (no such object or no camera sees it)");
         p = *sp + Vec2(a.dx, a.dy);
       }
-      in.touches.push_back(TouchEvent{a.id, a.phase, p});
+      in.touch(a.id, a.phase, p);
       return;
     }
     case ScriptAction::Key:
-      in.keys.emplace_back(a.key, a.down);
+      in.key(a.key, a.down);
       return;
     case ScriptAction::Click: {
       GameObject* g = resolveObjectForSet(w, a.object);
@@ -127,7 +126,7 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
         if (h(w, *g)) return;
       auto sp = objectScreenPoint(w, *g);
       if (!sp) return failed(a, "click: \"" + a.object + "\" is not on the screen");
-      in.touches.push_back(TouchEvent{kClickFinger, TouchPhase::Began, *sp});
+      in.touch(kClickFinger, TouchPhase::Began, *sp);
       nextFrameTouches_.push_back(TouchEvent{kClickFinger, TouchPhase::Ended, *sp});
       return;
     }
@@ -180,7 +179,7 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameInput& in) {
       return;
     }
     case ScriptAction::Dump:
-      snapshots_[a.text] = stateJson(w, engine.platform());
+      snapshots_[a.text] = stateJson(engine);
       return;
     case ScriptAction::Screenshot: {
       std::string why;
@@ -257,32 +256,18 @@ int Runner::run() {
     if (limit < 0 && (opt_.headless || injected_)) limit = script_.empty() ? 600 : script_.lastFrame() + 1;
     const auto& actions = script_.actions();
     size_t cursor = 0;
-    bool quit = false;
     using Clock = std::chrono::steady_clock;
     auto frameStart = Clock::now();
     for (long n = 0;; ++n) {
-      FrameInput in;
+      FrameEvents in;
       in.touches = std::move(nextFrameTouches_);
       nextFrameTouches_.clear();
       // The script acts before this frame's input is read; screenshots see the frame
       // drawn last, which is presented only afterwards.
       while (cursor < actions.size() && actions[cursor].at == n) apply(actions[cursor++], engine, in);
       if (n > 0) platform->swapBuffers();
-      if (quit || (limit >= 0 && n >= limit)) break;
-
-      for (const PlatformEvent& e : platform->pollEvents()) {
-        switch (e.kind) {
-          case PlatformEvent::FingerDown: in.touches.push_back({e.id, TouchPhase::Began, {e.x, e.y}}); break;
-          case PlatformEvent::FingerMove: in.touches.push_back({e.id, TouchPhase::Moved, {e.x, e.y}}); break;
-          case PlatformEvent::FingerUp: in.touches.push_back({e.id, TouchPhase::Ended, {e.x, e.y}}); break;
-          case PlatformEvent::FingerCancel: in.touches.push_back({e.id, TouchPhase::Canceled, {e.x, e.y}}); break;
-          case PlatformEvent::KeyDown: in.keys.emplace_back(e.text, true); break;
-          case PlatformEvent::KeyUp: in.keys.emplace_back(e.text, false); break;
-          case PlatformEvent::Quit: quit = true; break;
-          default: break;
-        }
-      }
-      engine.frame(in.touches, in.keys);
+      if (engine.quitRequested() || (limit >= 0 && n >= limit)) break;
+      engine.frame(in);
 
       // A real-time run keeps to the frame-rate target even where vsync is missing.
       if (!eo.fixedStep || (!opt_.headless && !injected_)) {
@@ -302,7 +287,7 @@ int Runner::run() {
     if (Prefs::instance().dirty() && !Prefs::instance().path().empty()) Prefs::instance().save();
 
     if (!opt_.dump.empty()) {
-      Json j = stateJson(w, *platform);
+      Json j = stateJson(engine);
       j["snapshots"] = snapshots_;
       j["scriptFailures"] = failures_;
       std::string why;

@@ -39,11 +39,7 @@ class Runner {
   static void setReadbackHook(std::function<bool(World&, PlatformPicture&)> hook);
 
  private:
-  struct FrameInput {
-    std::vector<TouchEvent> touches;
-    std::vector<std::pair<std::string, bool>> keys;
-  };
-  void apply(const ScriptAction& a, Engine& engine, FrameInput& in);
+  void apply(const ScriptAction& a, Engine& engine, FrameEvents& in);
   void failed(const ScriptAction& a, const std::string& why);
   bool screenshot(World& w, const std::string& path, std::string& why);
 

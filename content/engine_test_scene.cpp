@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
@@ -301,6 +302,16 @@ void buildEngineTestScene(World& w) {
       },
       "Animator.speed");
   slider->setValue(0.5f);
+
+  // A name field above the panel: tap it and type (in a window, the keyboard).
+  GameObject* nameObj = uiElement(w, "Name", canvasObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 700}, {720, 110});
+  slicedImage(nameObj, trackSprite);
+  ui::Text* typed = text(stretched(w, "Text", nameObj, Vec2(24, 8)), "", 60, rgb(70, 50, 120));
+  ui::Text* hint = text(stretched(w, "Placeholder", nameObj, Vec2(24, 8)), "Type a name", 60, rgb(150, 150, 185));
+  auto* field = nameObj->addComponent<ui::InputField>();
+  field->textComponent = typed;
+  field->placeholder = hint;
+  field->characterLimit = 20;
 }
 
 }  // namespace mw

@@ -1,6 +1,6 @@
 // A small scene of the engine's own pieces, for tests, benchmarks and a quick look:
 // lit cartoon shapes with colliders, a bendy skinned tube swung by an animation state
-// machine, and an interface panel with a text, a button and a slider.
+// machine, and an interface panel with a text, a button and a slider, and a name field.
 #pragma once
 
 namespace mw {
@@ -22,7 +22,8 @@ struct EngineTestScene {
 
 // Builds the scene into the current scene: "Main Camera" (tagged "MainCamera"), "Sphere",
 // "Box", "Capsule", "Tube" (bones "TubeRoot" and "TubeRoot/TubeBone", an Animator playing
-// "Swing"), and "Canvas" with "Panel" holding "Title", "Button" (with "Label") and "Slider".
+// "Swing"), and "Canvas" with "Panel" holding "Title", "Button" (with "Label") and "Slider",
+// and above the panel the input field "Name".
 // The button cycles the sphere's colour; the slider sets the swing's speed (0..2).
 void buildEngineTestScene(World& w);
 

@@ -17,9 +17,13 @@ struct EngineOptions {
   float fixedDt = 1.0f / 60.0f;
 };
 
-// Milliseconds spent in each block of the last frame (frame-rate meter, benchmarks).
+// Milliseconds spent in each block of the last frame (frame-rate meter, benchmarks, the
+// state dump), in the frame's order; name() is each block's label.
 struct FrameProfile {
-  enum Block { Input, Time, Fixed, Update, Routines, Tweens, Animation, LateUpdate, Render, EndOfFrame, Destroy, Count };
+  enum Block {
+    Input, Interface, Time, Fixed, Start, Update, Routines, Tweens, Animation, LateUpdate, Audio,
+    Render, EndOfFrame, Destroy, Count
+  };
   std::array<double, Count> ms{};
   double total() const {
     double t = 0;
@@ -37,11 +41,14 @@ class Engine {
   Platform& platform() { return platform_; }
   const EngineOptions& options() const { return opt_; }
 
-  // One frame. `touches` and `keys` are this frame's input (from the platform's events
-  // or from an input script); the caller gathers them.
+  // One frame. It takes the platform's events itself; `scripted` is what an input script
+  // (or a test) adds before them.
+  void frame(const FrameEvents& scripted = {});
   void frame(const std::vector<TouchEvent>& touches,
              const std::vector<std::pair<std::string, bool>>& keys);
   const FrameProfile& profile() const { return profile_; }
+  // The platform asked to close (the window's close button).
+  bool quitRequested() const { return quit_; }
   // When true, the render block skips drawing (logic-only benchmarks).
   bool skipRender = false;
 
@@ -52,6 +59,8 @@ class Engine {
   FrameProfile profile_;
   double lastReal_ = -1;
   float fixedAccumulator_ = 0;
+  bool quit_ = false;
+  FrameEvents events_;  // this frame's, kept to reuse its storage
 };
 
 }  // namespace mw

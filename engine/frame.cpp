@@ -13,8 +13,10 @@
 namespace mw {
 
 const char* FrameProfile::name(int b) {
-  static const char* n[] = {"input", "time", "fixed", "update", "routines", "tweens",
-                            "animation", "lateUpdate", "render", "endOfFrame", "destroy"};
+  static const char* n[] = {"input",     "interface",  "time",  "fixed",     "start",
+                            "update",    "routines",   "tweens", "animation", "lateUpdate",
+                            "audio",     "render",     "endOfFrame", "destroy"};
+  static_assert(sizeof(n) / sizeof(n[0]) == Count);
   return (b >= 0 && b < Count) ? n[b] : "?";
 }
 
@@ -38,18 +40,37 @@ double msSince(Clock::time_point& t) {
 
 void Engine::frame(const std::vector<TouchEvent>& touches,
                    const std::vector<std::pair<std::string, bool>>& keys) {
+  FrameEvents e;
+  e.touches = touches;
+  for (auto& [name, down] : keys) e.key(name, down);
+  frame(e);
+}
+
+void Engine::frame(const FrameEvents& scripted) {
   World& w = *world_;
   World::setCurrent(&w);
   Time& tm = w.time();
   auto t = Clock::now();
   w.setInFrame(true);
 
-  // 1. input
-  w.input().beginFrame(touches, keys);
-  w.sys<ui::UiSystem>().processPointer();
+  // 1. input: the script's events, then the platform's; a new screen size holds from
+  // this frame on, for every camera, canvas and the renderer
+  FrameEvents& in = events_;
+  in = scripted;
+  in.add(platform_.pollEvents());
+  if (in.quit) quit_ = true;
+  if (in.screenWidth > 0 && in.screenHeight > 0) w.setScreenSize(in.screenWidth, in.screenHeight);
+  w.input().beginFrame(in);
   profile_.ms[FrameProfile::Input] = msSince(t);
 
-  // 2. time
+  // 2. interface: canvas layout, pointer events for the controls under the fingers,
+  // then typing into the selected input field
+  auto& ui = w.sys<ui::UiSystem>();
+  ui.processPointer();
+  ui.processTyping();
+  profile_.ms[FrameProfile::Interface] = msSince(t);
+
+  // 3. time
   float real;
   if (opt_.fixedStep) {
     real = opt_.fixedDt;
@@ -66,7 +87,7 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   tm.frameCount++;
   profile_.ms[FrameProfile::Time] = msSince(t);
 
-  // 3. fixed steps
+  // 4. fixed steps
   fixedAccumulator_ += tm.deltaTime;
   tm.inFixedStep = true;
   while (fixedAccumulator_ >= tm.fixedDeltaTime - 1e-6f && tm.fixedDeltaTime > 0) {
@@ -78,37 +99,44 @@ void Engine::frame(const std::vector<TouchEvent>& touches,
   tm.inFixedStep = false;
   profile_.ms[FrameProfile::Fixed] = msSince(t);
 
-  // 4. update
+  // 5. start of every component that has not started yet
+  w.runStarts();
+  profile_.ms[FrameProfile::Start] = msSince(t);
+
+  // 6. update
   w.runUpdate();
   profile_.ms[FrameProfile::Update] = msSince(t);
 
-  // 5. routines (time, next frame, conditions)
+  // 7. routines (time, next frame, conditions)
   if (auto* rs = w.sysIfAny<RoutineSystem>()) rs->resume(tm.deltaTime);
   profile_.ms[FrameProfile::Routines] = msSince(t);
 
-  // 6. tweens
+  // 8. tweens
   if (auto* ts = w.sysIfAny<TweenSystem>()) ts->advance(tm.deltaTime, tm.unscaledDeltaTime);
   profile_.ms[FrameProfile::Tweens] = msSince(t);
 
-  // 7. animation
+  // 9. animation
   if (auto* as = w.sysIfAny<AnimationSystem>()) as->evaluate(tm.deltaTime);
   profile_.ms[FrameProfile::Animation] = msSince(t);
 
-  // 8. lateUpdate
+  // 10. lateUpdate
   w.runLateUpdate();
-  if (auto* audio = w.sysIfAny<AudioSystem>()) audio->update(tm.unscaledDeltaTime);
   profile_.ms[FrameProfile::LateUpdate] = msSince(t);
 
-  // 9. render, then post-render callbacks
+  // 11. audio: parameters glide, fades and finished sounds end, the mixer gets the voices
+  if (auto* audio = w.sysIfAny<AudioSystem>()) audio->update(tm.unscaledDeltaTime);
+  profile_.ms[FrameProfile::Audio] = msSince(t);
+
+  // 12. render, then post-render callbacks
   if (!skipRender) w.sys<Renderer>().renderFrame();
   w.runPostRender();
   profile_.ms[FrameProfile::Render] = msSince(t);
 
-  // 10. end-of-frame routines
+  // 13. end-of-frame routines
   if (auto* rs = w.sysIfAny<RoutineSystem>()) rs->resumeEndOfFrame();
   profile_.ms[FrameProfile::EndOfFrame] = msSince(t);
 
-  // 11. deferred destroys, scene loads
+  // 14. deferred destroys, scene loads
   w.setInFrame(false);
   w.flushDestroys();
   w.advanceAsyncLoads();

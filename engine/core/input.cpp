@@ -2,7 +2,40 @@
 
 #include <algorithm>
 
+#include "platform/platform.h"
+
 namespace mw {
+
+void FrameEvents::key(const std::string& name, bool down) {
+  keys.emplace_back(name, down);
+  if (down) typing.push_back({"", name});
+}
+
+void FrameEvents::text(const std::string& utf8) {
+  if (!utf8.empty()) typing.push_back({utf8, ""});
+}
+
+void FrameEvents::add(const std::vector<PlatformEvent>& events) {
+  for (const PlatformEvent& e : events) {
+    switch (e.kind) {
+      case PlatformEvent::FingerDown: touch(e.id, TouchPhase::Began, {e.x, e.y}); break;
+      case PlatformEvent::FingerMove: touch(e.id, TouchPhase::Moved, {e.x, e.y}); break;
+      case PlatformEvent::FingerUp: touch(e.id, TouchPhase::Ended, {e.x, e.y}); break;
+      case PlatformEvent::FingerCancel: touch(e.id, TouchPhase::Canceled, {e.x, e.y}); break;
+      case PlatformEvent::KeyDown: key(e.text, true); break;
+      case PlatformEvent::KeyUp: key(e.text, false); break;
+      case PlatformEvent::TextInput: text(e.text); break;
+      case PlatformEvent::Resize:
+        // The last size of the frame counts; a window shrunk to nothing keeps the old one.
+        if (e.x >= 1 && e.y >= 1) {
+          screenWidth = int(e.x);
+          screenHeight = int(e.y);
+        }
+        break;
+      case PlatformEvent::Quit: quit = true; break;
+    }
+  }
+}
 
 const char* touchPhaseName(TouchPhase p) {
   switch (p) {
@@ -32,8 +65,16 @@ const Touch* Input::touchById(int id) const {
 
 void Input::reset() { *this = Input(); }
 
-void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
+void Input::beginFrame(const std::vector<TouchEvent>& touches,
                        const std::vector<std::pair<std::string, bool>>& keys) {
+  FrameEvents e;
+  e.touches = touches;
+  for (auto& [name, down] : keys) e.key(name, down);
+  beginFrame(e);
+}
+
+void Input::beginFrame(const FrameEvents& frameEvents) {
+  const std::vector<TouchEvent>& eventsIn = frameEvents.touches;
   // 1. touches that finished last frame leave; the rest become stationary
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
@@ -133,10 +174,11 @@ void Input::beginFrame(const std::vector<TouchEvent>& eventsIn,
     pointerHeld_ = false;
     primaryId_ = -1;
   }
-  // 3. keys
+  // 3. keys and typing
   pressed_.clear();
   released_.clear();
-  for (auto& [name, down] : keys) {
+  typing_ = frameEvents.typing;
+  for (auto& [name, down] : frameEvents.keys) {
     if (down) {
       if (!held_.count(name)) pressed_.insert(name);
       held_.insert(name);

@@ -1,11 +1,17 @@
-// Input state of one frame: touches with phases, the primary pointer and keys.
-// Filled by the platform events or by an input script before the frame runs.
+// Input state of one frame: touches with phases, the primary pointer, keys and typing.
+// The platform's events (translated here, in one place) and an input script fill one
+// FrameEvents before the frame runs; the frame hands it to Input.
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/mathutil.h"
+
+namespace mw {
+struct PlatformEvent;
+}
 
 namespace mw {
 
@@ -27,13 +33,37 @@ struct TouchEvent {
   Vec2 position{0, 0};
 };
 
+// One piece of typing, in the order it happened: typed UTF-8 text, or a key pressed
+// between pieces of text (Backspace, Return, Escape … for an input field).
+struct Keystroke {
+  std::string text;  // typed text, or empty for a key
+  std::string key;   // the key's name, or empty for text
+};
+
+// Everything one frame is told before it runs: fingers, keys, typing, a new screen size
+// and whether the window is closing.
+struct FrameEvents {
+  std::vector<TouchEvent> touches;
+  std::vector<std::pair<std::string, bool>> keys;  // key name, down
+  std::vector<Keystroke> typing;                   // text and key presses in order
+  int screenWidth = 0, screenHeight = 0;           // a new screen size; 0 = unchanged
+  bool quit = false;
+
+  void touch(int id, TouchPhase phase, Vec2 position) { touches.push_back({id, phase, position}); }
+  void key(const std::string& name, bool down);  // a press also joins the typing
+  void text(const std::string& utf8);
+  // The platform's events, translated: fingers, keys, typed text, resize, quit.
+  void add(const std::vector<PlatformEvent>& events);
+};
+
 class Input {
  public:
   // Frame boundary: apply this frame's events and compute phases.
   // Touches that ended or were cancelled last frame are dropped; the others become
   // Stationary unless moved again. A Began and an Ended for one id in one frame yield a
   // Began this frame and an Ended the next frame, so no press is lost.
-  void beginFrame(const std::vector<TouchEvent>& events, const std::vector<std::pair<std::string, bool>>& keys);
+  void beginFrame(const FrameEvents& events);
+  void beginFrame(const std::vector<TouchEvent>& touches, const std::vector<std::pair<std::string, bool>>& keys);
 
   int touchCount() const { return int(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
@@ -50,6 +80,8 @@ class Input {
   bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return released_.count(name) > 0; }
   bool anyKey() const { return !held_.empty(); }
+  // This frame's typing, in order (for the selected input field).
+  const std::vector<Keystroke>& typing() const { return typing_; }
 
   void reset();
 
@@ -60,6 +92,7 @@ class Input {
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointerPos_{0, 0};
   std::set<std::string> held_, pressed_, released_;
+  std::vector<Keystroke> typing_;
 };
 
 }  // namespace mw

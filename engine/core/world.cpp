@@ -25,6 +25,24 @@ std::string World::resourceFolder() const {
   return f.empty() ? Platform::packagedResourceFolder() : f;
 }
 
+namespace {
+constexpr int kPhoneW = 1080, kPhoneH = 1920;
+}  // namespace
+
+int World::screenWidth() const {
+  if (screenW_ > 0) return screenW_;
+  return platform_ ? std::max(1, platform_->screenWidth()) : kPhoneW;
+}
+int World::screenHeight() const {
+  if (screenH_ > 0) return screenH_;
+  return platform_ ? std::max(1, platform_->screenHeight()) : kPhoneH;
+}
+void World::setScreenSize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  screenW_ = width;
+  screenH_ = height;
+}
+
 World::World(Platform* platform) : platform_(platform) {
   if (!gCurrent) gCurrent = this;
 }
@@ -338,7 +356,6 @@ void World::runStarts() {
   });
 }
 void World::runUpdate() {
-  runStarts();
   forEachLive([](Component* c) {
     if (c->started_) c->update();
   });

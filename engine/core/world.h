@@ -58,6 +58,12 @@ class World {
   Input& input() { return input_; }
   Time& time() { return time_; }
 
+  // The screen that cameras, canvases and the renderer draw to, in pixels: the
+  // platform's until a resize sets it (a world without a platform: a portrait phone).
+  int screenWidth() const;
+  int screenHeight() const;
+  void setScreenSize(int width, int height);
+
   // ---- objects
   GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
   // Clone of a template object and its children under `parent` (or at the root).
@@ -162,6 +168,7 @@ class World {
   void forEachLive(F&& f);
 
   Platform* platform_;
+  int screenW_ = 0, screenH_ = 0;  // 0: the platform's
   Input input_;
   Time time_;
   std::vector<std::unique_ptr<GameObject>> objects_;

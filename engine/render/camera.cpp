@@ -7,14 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "platform/platform.h"
 
 namespace mw {
-
-namespace {
-// Used when no platform gives a screen (bare worlds in tests and tools): a portrait phone.
-constexpr int kFallbackW = 1080, kFallbackH = 1920;
-}  // namespace
 
 Camera* Camera::main(World& w) {
   for (GameObject* o : w.findAllWithTag("MainCamera"))
@@ -26,16 +20,12 @@ Camera* Camera::main(World& w) {
 
 int Camera::targetWidth() const {
   if (targetTexture) return std::max(1, targetTexture->width());
-  Platform* p = world().platform();
-  int w = p ? p->screenWidth() : kFallbackW;
-  return std::max(1, w);
+  return world().screenWidth();
 }
 
 int Camera::targetHeight() const {
   if (targetTexture) return std::max(1, targetTexture->height());
-  Platform* p = world().platform();
-  int h = p ? p->screenHeight() : kFallbackH;
-  return std::max(1, h);
+  return world().screenHeight();
 }
 
 int Camera::pixelX() const { return int(std::lround(clampf(rect.x, 0, 1) * float(targetWidth()))); }

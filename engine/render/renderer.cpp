@@ -12,10 +12,6 @@
 
 namespace mw {
 
-namespace {
-constexpr int kFallbackW = 1080, kFallbackH = 1920;
-}  // namespace
-
 Renderer::Renderer(World& w) : world_(w) {
   Platform* p = w.platform();
   device_ = makeRenderDevice(p && p->hasGl());
@@ -25,14 +21,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::hasGl() const { return device_->drawsPixels(); }
 
-int Renderer::screenWidth() const {
-  Platform* p = world_.platform();
-  return std::max(1, p ? p->screenWidth() : kFallbackW);
-}
-int Renderer::screenHeight() const {
-  Platform* p = world_.platform();
-  return std::max(1, p ? p->screenHeight() : kFallbackH);
-}
+int Renderer::screenWidth() const { return world_.screenWidth(); }
+int Renderer::screenHeight() const { return world_.screenHeight(); }
 
 int Renderer::addOverlay(std::function<void(Camera&)> fn) {
   int id = nextOverlay_++;

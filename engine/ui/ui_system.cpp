@@ -14,7 +14,6 @@
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
-#include "platform/platform.h"
 
 namespace mw::ui {
 
@@ -90,8 +89,7 @@ void UiSystem::hookRenderer() {
 
 Vec2 UiSystem::screenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
-  if (Platform* p = world_.platform()) return Vec2(float(p->screenWidth()), float(p->screenHeight()));
-  return Vec2(1080, 1920);
+  return Vec2(float(world_.screenWidth()), float(world_.screenHeight()));
 }
 
 void UiSystem::addCanvas(Canvas* c) {
@@ -247,6 +245,14 @@ void UiSystem::textInput(const std::string& utf8) {
 void UiSystem::key(const std::string& name) {
   if (GameObject* s = selected_.get())
     if (auto* f = s->getComponent<InputField>()) f->key(name);
+}
+
+void UiSystem::processTyping() {
+  for (const Keystroke& k : world_.input().typing()) {
+    if (!selected_.get()) return;
+    if (!k.text.empty()) textInput(k.text);
+    else key(k.key);
+  }
 }
 
 // ------------------------------------------------------------------ pointer events

@@ -37,6 +37,9 @@ class UiSystem : public System {
 
   // Once per frame after input: layout, then pointer events from the touches.
   void processPointer();
+  // Once per frame after the pointer: the frame's typing, in order, for the selected
+  // input field.
+  void processTyping();
   // Whether the touch (by id; -1 = the primary pointer) is over a raycast target.
   bool pointerOverUi(int touchId = -1);
   // A tap through the interface events on that object: down, up, click. False (and a log

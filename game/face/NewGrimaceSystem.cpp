@@ -15,7 +15,6 @@
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/DebugScript.h"
-#include "platform/platform.h"
 
 namespace mw {
 
@@ -44,10 +43,7 @@ Routine MoveMouthAdaptableRoutine(NewGrimaceSystem* self) {
 
 }  // namespace
 
-float NewGrimaceSystem::screenHeight() const {
-  Platform* p = world().platform();
-  return p ? float(p->screenHeight()) : 1.f;
-}
+float NewGrimaceSystem::screenHeight() const { return float(world().screenHeight()); }
 
 GameManagerScript* NewGrimaceSystem::hub() const {
   if (GameManagerScript* h = Sc_GameManager.get()) return h;

@@ -10,7 +10,6 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
-#include "platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -143,7 +142,7 @@ void MenusAnimationsManager::SwipeDetection() {
       world().sys<TweenSystem>().killTag(kMoveTag);
       size_t n = dx < 0 ? w + 1 : w - 1;
       float d = glm::length(Vec2(pointer) - Vec2(OriginPos));
-      float W = float(world().platform() ? world().platform()->screenWidth() : 1);
+      float W = float(world().screenWidth());
       setBackdropX(D[w] + 0.5f * ScreenPercentageNeeded * (D[n] - D[w]) * d / W);
     } else if (!approxEqual(backdropX(), D[w]) && world().sys<TweenSystem>().countTag(kMoveTag) == 0) {
       // Restarted every frame, the return would never move: a tween first moves in the
@@ -157,7 +156,7 @@ void MenusAnimationsManager::SwipeDetection() {
     LastPos = pointer;
     TouchVector = LastPos - OriginPos;
     if (painter) painter->B_CanPaint = false;
-    float W = float(world().platform() ? world().platform()->screenWidth() : 1);
+    float W = float(world().screenWidth());
     float dist = glm::length(LastPos - OriginPos);
     if (dist > ScreenPercentageNeeded * W && std::fabs(TouchVector.x) > std::fabs(TouchVector.y))
       CheckChangeWorkshop();

@@ -2,6 +2,8 @@
 // and operations, permission answers, recorded services and the dump file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -131,6 +133,30 @@ TEST(Runner, ScriptedTouchesGetTheirPhasesAndObjectsAreAimedAt) {
   // The run stops one frame after the script's last line.
   EXPECT_EQ(r.dump["frame"], 5);
   EXPECT_EQ(r.dump["snapshots"]["after"]["frame"], 4);
+}
+
+TEST(Runner, PlatformEventsReachTheFrameAndTheDumpShowsTheScreenAndEachFrameBlock) {
+  TempDir dir("mw-runner-test");
+  HeadlessPlatform hp;
+  PlatformEvent resize{PlatformEvent::Resize};
+  resize.x = 800;
+  resize.y = 600;
+  hp.queueEvent(resize);
+  RunResult r = runScript("{\"at\": 2, \"dump\": \"later\"}\n", dir, hp);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.dump["screen"], Json({{"width", 800}, {"height", 600}}));
+  for (const Json* d : {&r.dump, &r.dump["snapshots"]["later"]}) {
+    const Json& profile = (*d)["frameProfile"];
+    std::vector<std::string> blocks;
+    for (auto& [name, ms] : profile.items()) {
+      blocks.push_back(name);
+      EXPECT_TRUE(ms.is_number() && ms.get<double>() >= 0) << name;
+    }
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(blocks, (std::vector<std::string>{"animation", "audio", "destroy", "endOfFrame", "fixed", "input",
+                                                "interface", "lateUpdate", "render", "routines", "start", "time",
+                                                "tweens", "update"}));
+  }
 }
 
 TEST(Runner, SetAndInvokeGoThroughTheDescribedFieldsAndOperations) {
