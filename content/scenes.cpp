@@ -1,11 +1,13 @@
 #include "content/scenes.h"
 
 #include "content/character_def.h"
+#include "content/character/camera_rig.h"
 #include "content/character_logic.h"
 #include "content/character_scene.h"
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
+#include "content/character/hair_bubbles.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -25,6 +27,8 @@ bool checkCharacterFile(const std::string& resourceFolder, const std::string& sc
 
 void registerAllScenes(World& w) {
   registerCharacterLogic();
+  registerHairAndBubbles();
+  registerCameraRig();
   w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
   w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {

@@ -270,16 +270,6 @@ Image drawScreenMarker(int size) {
   return img;
 }
 
-Image drawBubble(int size) {
-  Image img(size, size, 0x00000000u);
-  Painter2D p(img);
-  float s = float(size);
-  p.circle(Vec2(s / 2), 0.46f * s, Color(1, 1, 1, 0.35f));
-  p.ring(Vec2(s / 2), 0.44f * s, 0.04f * s, Color(1, 1, 1, 0.85f));
-  p.ellipse(Vec2(0.36f, 0.64f) * s, Vec2(0.1f, 0.06f) * s, Color(1, 1, 1, 0.9f));
-  return img;
-}
-
 Image drawSparkle(int size) {
   Image img(size, size, 0x00000000u);
   Painter2D p(img);

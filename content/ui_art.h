@@ -33,7 +33,6 @@ constexpr int kBackgroundCount = 5;
 Image drawBackground(int index, int w, int h);  // pose workshop pictures
 Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdrop
 Image drawBlind(int w, int h);                  // the roller blind over the backdrop
-Image drawBubble(int size);                     // a shampoo bubble sprite
 Image drawSparkle(int size);                    // particle sprite
 // The glow of a mouth shape being pulled (0 mouth, 1 smile, 2 grin, 3 zigzag): a soft
 // coloured outline of the shape on a clear picture, white at its core.

@@ -56,3 +56,13 @@ for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
     --log "$OUT/random_grimace_$key.log" --character "$key"
   echo "demo: $OUT/random_grimace_$key.png"
 done
+play hair hair.jsonl --character Tobrik
+# Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
+mkdir -p "$OUT/hair"
+for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+  sed "s#@OUT#$OUT/hair#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/hair_colours.jsonl" > "$WORK/hair_$key.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-hair-$key" --gallery-dir "$WORK/gallery-hair-$key" \
+    --input "$WORK/hair_$key.jsonl" --log "$OUT/hair/$key.log" --character "$key"
+  echo "demo: $OUT/hair/${key}_{bubbles,blue,ginger,rainbow,pose}.png"
+done

@@ -1,4 +1,6 @@
 #include "content/character/builders.h"
+#include "content/character/hair_bubbles.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
@@ -20,9 +22,16 @@ void addWashSpheres(CharacterBuild& b) {
   World& w = b.w;
   CharacterRig& rig = *b.rig;
   GameObject* washSphere = child(w, b.headParent, "WashSphere", Vec3(0, 0, -1.3f));
-  auto* wsc = washSphere->addComponent<SphereCollider>();
-  wsc->radius = 0.28f;
+  // The finger's reach: a capsule from the sphere back toward the camera (WashReach keeps
+  // it on the line of sight), so whatever is drawn under the finger is touched.
+  const float reach = 5.0f;
+  auto* wsc = washSphere->addComponent<CapsuleCollider>();
+  wsc->direction = 2;
+  wsc->radius = 0.3f;
+  wsc->height = reach;
+  wsc->center = Vec3(0, 0, reach * 0.5f - wsc->radius);
   wsc->setEnabled(false);  // on only while a finger rubs the hair
+  washSphere->addComponent<WashReach>();
   auto* wrb = washSphere->addComponent<Rigidbody>();
   wrb->isKinematic = true;
   wrb->useGravity = false;

@@ -47,4 +47,21 @@ Quat lookRotation(const Vec3& dirIn, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const Vec3 change = current - target;
+  const Vec3 temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  Vec3 out = target + (change + temp) * decay;
+  // past the target: stop on it
+  if (glm::dot(target - current, out - target) > 0) {
+    out = target;
+    velocity = Vec3(0);
+  }
+  return out;
+}
+
 }  // namespace mw

@@ -25,6 +25,11 @@ inline bool approxEqual(const Vec3& a, const Vec3& b) {
 }
 inline float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 
+// One step of critically damped smoothing from `current` toward `target`: `velocity` is
+// the running velocity (updated), `smoothTime` about the time to reach the target, no
+// speed limit. It never steps past the target: arriving there stops it exactly.
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt);
+
 // Rotation from Euler angles in degrees, applied z, then x, then y (the usual game
 // engine convention for a left-handed-style editor; kept consistent everywhere).
 Quat eulerDeg(const Vec3& deg);

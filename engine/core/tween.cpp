@@ -139,7 +139,13 @@ TweenSystem::TweenSystem(World& w) : world_(w) {}
 TweenSystem::~TweenSystem() = default;
 
 Tween& TweenSystem::make(Tween::Kind k, GameObject* target, float duration) {
-  auto t = std::make_unique<Tween>();
+  std::unique_ptr<Tween> t;
+  if (!spare_.empty()) {
+    t = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    t = std::make_unique<Tween>();
+  }
   t->id_ = nextId_++;
   t->kind_ = k;
   t->target_ = target;
@@ -386,9 +392,12 @@ void TweenSystem::advance(float dt, float unscaledDt) {
 
 void TweenSystem::compact() {
   if (advancing_ || dead_ == 0) return;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                               [](const std::unique_ptr<Tween>& t) { return t->dead_; }),
-                tweens_.end());
+  for (auto& t : tweens_)
+    if (t->dead_) {
+      *t = Tween();  // lets go of its actions (and what they hold) now
+      spare_.push_back(std::move(t));
+    }
+  tweens_.erase(std::remove(tweens_.begin(), tweens_.end(), nullptr), tweens_.end());
   dead_ = 0;
 }
 

@@ -192,6 +192,9 @@ class TweenSystem : public System {
 
   World& world_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  // Finished tweens kept (emptied) for reuse, so making a tween allocates nothing once
+  // as many have lived at once before.
+  std::vector<std::unique_ptr<Tween>> spare_;
   uint64_t nextId_ = 1;
   bool advancing_ = false;
   int dead_ = 0;

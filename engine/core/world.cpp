@@ -280,17 +280,26 @@ void World::deliverDisable(Component* c) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onComponentDisabled(c);
 }
 
+World::Scratch& World::leaseScratch() {
+  if (size_t(scratchDepth_) >= scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
+  Scratch& sc = *scratch_[size_t(scratchDepth_++)];
+  sc.objects.clear();
+  sc.components.clear();
+  return sc;
+}
+
 void World::wake(GameObject* root) {
-  std::vector<GameObject*> sub;
-  collectSubtree(root, sub);
-  for (GameObject* o : sub) {
+  Scratch& sc = leaseScratch();
+  collectSubtree(root, sc.objects);
+  for (GameObject* o : sc.objects) {
     if (!o->alive() || !o->activeInHierarchy()) continue;
     // Copy: awake may add components to the same object.
-    std::vector<Component*> cs;
-    for (auto& c : o->components_) cs.push_back(c.get());
-    for (Component* c : cs)
+    sc.components.clear();
+    for (auto& c : o->components_) sc.components.push_back(c.get());
+    for (Component* c : sc.components)
       if (c->alive()) deliverEnable(c);
   }
+  releaseScratch();
 }
 
 void World::onComponentAdded(Component* c) {
@@ -305,11 +314,12 @@ void World::onActivationChanged(GameObject* obj, bool wasActive) {
   if (now) {
     wake(obj);
   } else {
-    std::vector<GameObject*> sub;
-    collectSubtree(obj, sub);
-    for (GameObject* o : sub)
+    Scratch& sc = leaseScratch();
+    collectSubtree(obj, sc.objects);
+    for (GameObject* o : sc.objects)
       for (auto& c : o->components_)
         if (c->alive() && c->enabledCalled_) deliverDisable(c.get());
+    releaseScratch();
   }
 }
 

@@ -150,6 +150,14 @@ class World {
   static void setCurrent(World* w);
 
  private:
+  // Lists reused by wake and deactivation, one pair per nesting level (an awake may
+  // activate other objects), so turning objects on and off allocates nothing.
+  struct Scratch {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+  };
+  Scratch& leaseScratch();
+  void releaseScratch() { --scratchDepth_; }
   void wake(GameObject* obj);  // awake + onEnable for the object's subtree as needed
   void deliverEnable(Component* c);
   void deliverDisable(Component* c);
@@ -178,6 +186,8 @@ class World {
   int asyncFrames_ = 3;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
+  std::vector<std::unique_ptr<Scratch>> scratch_;
+  int scratchDepth_ = 0;
 };
 
 }  // namespace mw

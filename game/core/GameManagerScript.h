@@ -11,6 +11,8 @@ namespace mw {
 
 class Animator;
 class Camera;
+class CameraSystem;
+class HairSystemScript;
 class MenusAnimationsManager;
 class DragSystem;
 class EyeController;
@@ -31,12 +33,12 @@ class GameManagerScript : public Component {
   Ref<Animator> Tobrik_anim;
   Ref<TexturePainter> PainterManager;
   // Components of pieces still to come are held by their object until their types land.
-  ObjRef CameraSystemManager;
+  Ref<CameraSystem> CameraSystemManager;
   ObjRef BrushManager;
   Ref<MenusAnimationsManager> Sc_AnimationManager;
   Ref<DragSystem> Sc_DragSystem;
   Ref<EyeControllerScript> Sc_EyeController;
-  ObjRef Sc_HairSystem;
+  Ref<HairSystemScript> Sc_HairSystem;
   ObjRef Sc_BackgroundScript;
   ObjRef Sc_BackgroundCamera;
   ObjRef Sc_StickerScript;

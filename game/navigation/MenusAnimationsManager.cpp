@@ -9,11 +9,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/GameManagerScript.h"
 #include "game/face/NewGrimaceSystem.h"
+#include "game/makeup_hair/HairSystemScript.h"
 #include "game/makeup_hair/TexturePainter.h"
 #include "game/navigation/RateUs.h"
 
@@ -258,6 +260,20 @@ void MenusAnimationsManager::CloseWorkShop() {
   }
 }
 
+void MenusAnimationsManager::CheckCleaningReaction() {
+  GameManagerScript* hub = Sc_GameManager.get();
+  HairSystemScript* hair = hub ? hub->Sc_HairSystem.get() : nullptr;
+  if (!hair || !hair->HeadParent) return;
+  if (hair->HeadParent->transform().childCount() <= hair->I_InitialHeadChildren && hair->B_NeedShower) {
+    if (Animator* a = hub->Tobrik_anim.get()) {
+      a->Play("tobrik_idle", 0, 0);
+      a->SetTrigger("ShampooOver");
+    }
+    hair->B_NeedShower = false;
+    if (StarCleaning) StarCleaning->play();
+  }
+}
+
 void MenusAnimationsManager::describe(Describer& d) {
   d.field("Sc_GameManager", Sc_GameManager).field("RT_UI", RT_UI);
   d.field("autorizationVerificationPanel", autorizationVerificationPanel);
@@ -270,6 +286,7 @@ void MenusAnimationsManager::describe(Describer& d) {
   d.field("C_DesactivatedSMColor", C_DesactivatedSMColor).field("C_ActivatedSMColor", C_ActivatedSMColor);
   d.field("G_SMParent", G_SMParent).field("PreviousWorkShopButton", PreviousWorkShopButton);
   d.field("NextWorkShopButton", NextWorkShopButton).field("Animator_Store", Animator_Store);
+  d.field("StarCleaning", StarCleaning);
   d.field("initialisation", initialisation);
   struct E { const char* n; Event* e; };
   for (E e : {E{"OpenMakeup", &OpenMakeup}, E{"OpenGrimace", &OpenGrimace}, E{"OpenHair", &OpenHair},
@@ -282,6 +299,7 @@ void MenusAnimationsManager::describe(Describer& d) {
   d.op("GoToWorkShop", this, &MenusAnimationsManager::GoToWorkShop);
   d.op("NextWorkshop", this, &MenusAnimationsManager::NextWorkshop);
   d.op("PreviousWorkshop", this, &MenusAnimationsManager::PreviousWorkshop);
+  d.op("CheckCleaningReaction", this, &MenusAnimationsManager::CheckCleaningReaction);
 }
 
 }  // namespace mw

@@ -12,6 +12,7 @@ namespace mw {
 
 class GameManagerScript;
 class Animator;
+class ParticleSystem;
 namespace ui {
 class RectTransform;
 class Button;
@@ -47,6 +48,8 @@ class MenusAnimationsManager : public Component {
   Event OpenMakeup, OpenGrimace, OpenHair, OpenPose, OpenSelfie;
   Event CloseMakeup, CloseGrimace, CloseHair, ClosePose, CloseSelfie;
   Ref<Animator> Animator_Store;
+  // Sparkle played when the hair is clean again.
+  Ref<ParticleSystem> StarCleaning;
 
   void start() override;
   void update() override;
@@ -55,6 +58,9 @@ class MenusAnimationsManager : public Component {
   void GoToWorkShop(int ID);
   void NextWorkshop();
   void PreviousWorkshop();
+  // The end-of-shampoo reaction, once per shampooing: when no bubble is left on the
+  // hair and a cap was put on it.
+  void CheckCleaningReaction();
 
   bool isInitialising() const { return initialisation; }
 

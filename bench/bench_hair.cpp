@@ -1,0 +1,241 @@
+// The hair workshop with its bubbles: the frame in which a squeeze puts the cap on the
+// hair (with the heap allocations of the spawn path counted), a frame of the workshop
+// with the cap on (logic alone and the whole drawn frame, to set beside the GL floor of
+// tools/bench-floor.sh), and a fast finger rubbing bubbles off.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include <GLES3/gl3.h>
+
+#include "bench/bench_platform.h"
+#include "content/scenes.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_batch.h"
+#include "engine/render/renderer.h"
+#include "game/core/GameManagerScript.h"
+#include "game/face/EyeControllerScript.h"
+#include "game/makeup_hair/BubbleScript.h"
+#include "game/makeup_hair/HairSystemScript.h"
+#include "game/navigation/MenusAnimationsManager.h"
+
+// Every heap allocation of the process is counted, so a stretch of code can be priced.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace mw {
+namespace {
+
+struct BenchPlatform : bench::BenchPlatform {
+  BenchPlatform() { step = 1.0 / 60.0; }
+};
+using bench::glContext;
+using bench::kH;
+using bench::kW;
+
+// The character scene in the hair workshop, its eyes held still.
+struct HairRoom {
+  BenchPlatform plat;
+  std::unique_ptr<Engine> engine;
+  World* w = nullptr;
+  HairSystemScript* hair = nullptr;
+  MenusAnimationsManager* nav = nullptr;
+  explicit HairRoom(bool gl, int zones) {
+    plat.gl = gl;
+    Random::seed(3);
+    engine = std::make_unique<Engine>(plat, EngineOptions{true, 1.0f / 60.0f});
+    engine->skipRender = !gl;
+    w = &engine->world();
+    registerAllScenes(*w);
+    w->loadScene("Tobrik");
+    frames(3);
+    GameManagerScript* hub = findHub(*w);
+    hair = hub ? hub->Sc_HairSystem.get() : nullptr;
+    nav = w->findComponent<MenusAnimationsManager>();
+    if (!hair || !nav) return;
+    if (auto* eyes = hub->Sc_EyeController.get()) eyes->setEnabled(false);  // no blink mid-measure
+    if (zones < int(hair->Zones.size())) hair->Zones.resize(size_t(zones));
+    nav->GoToWorkShop(2);
+    frames(60);
+  }
+  bool ok() const { return hair && nav; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame({}, {});
+  }
+  int onHair() const {
+    int n = 0;
+    for (Transform* t : hair->HeadParent->transform().children()) n += t->gameObject()->getComponent<BubbleScript>() != nullptr;
+    return n;
+  }
+};
+
+// The frame of a squeeze: SpawnBubles as the bottle calls it, then that frame. The
+// allocations are counted for the first bubble-by-bubble part and for the whole.
+void BM_SqueezeFrame(benchmark::State& st) {
+  HairRoom r(false, int(st.range(0)));
+  if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
+  // one squeeze first: vectors that keep their room after it have reached their size
+  r.hair->SpawnBubles("pink");
+  r.frames(90);
+  double allocSqueeze = 0, allocFrame = 0, bubbles = 0, logicMs = 0;
+  long n = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    r.hair->DestroyBubbles();
+    r.frames(2);
+    st.ResumeTiming();
+    long a0 = gAllocations.load();
+    r.hair->SpawnBubles(n % 2 ? "blue" : "ginger");
+    long a1 = gAllocations.load();
+    r.engine->frame({}, {});
+    long a2 = gAllocations.load();
+    st.PauseTiming();
+    allocSqueeze += double(a1 - a0);
+    allocFrame += double(a2 - a1);
+    bubbles += r.onHair();
+    logicMs += r.engine->profile().total();
+    ++n;
+    st.ResumeTiming();
+  }
+  st.counters["bubbles"] = bubbles / double(n);
+  st.counters["allocs_squeeze"] = allocSqueeze / double(n);
+  st.counters["allocs_frame"] = allocFrame / double(n);
+  st.counters["frame_ms"] = logicMs / double(n);
+}
+
+// The bubble-by-bubble part alone: the cap made again from a settled pool (no routine,
+// no spray), to show what one bubble costs in allocations.
+void BM_BubbleSpawnPath(benchmark::State& st) {
+  HairRoom r(false, 4);
+  if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
+  r.hair->SpawnBubles("pink");
+  r.frames(90);
+  double allocs = 0;
+  long n = 0;
+  GameObject* zone = r.hair->Zones[0].get();
+  for (auto _ : st) {
+    st.PauseTiming();
+    r.hair->DestroyBubbles();
+    r.frames(1);
+    st.ResumeTiming();
+    long a0 = gAllocations.load();
+    for (int i = 0; i < 52; ++i) {
+      GameObject* b = r.hair->objectPool.spawn(zone->transform().position(), Quat(1, 0, 0, 0));
+      if (!b) break;
+    }
+    allocs += double(gAllocations.load() - a0);
+    ++n;
+  }
+  st.counters["allocs_per_52_pool_spawns"] = allocs / double(n);
+}
+
+// A frame of the hair workshop with the cap on: logic alone (Arg 0) or drawn (Arg 1).
+void BM_HairWorkshopFrame(benchmark::State& st) {
+  const bool gl = st.range(0) == 1;
+  if (gl && !glContext()) return st.SkipWithError("no GL ES context");
+  HairRoom r(gl, 4);
+  if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
+  Renderer* ren = gl ? &r.w->sys<Renderer>() : nullptr;
+  int drawsWithout = 0;
+  if (ren) {
+    r.frames(2);
+    drawsWithout = ren->drawCalls();
+  }
+  r.hair->SpawnBubles("purple");
+  r.frames(90);
+  double logic = 0;
+  long n = 0;
+  for (auto _ : st) {
+    r.engine->frame({}, {});
+    if (gl) {
+      SDL_GL_SwapWindow(bench::benchWindow());
+      unsigned char px[4];
+      glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      benchmark::DoNotOptimize(px[0]);
+    }
+    const FrameProfile& p = r.engine->profile();
+    logic += p.total() - p.ms[FrameProfile::Render];
+    ++n;
+  }
+  st.counters["bubbles"] = r.onHair();
+  st.counters["logic_ms"] = logic / double(n);
+  if (ren) {
+    st.counters["draw_calls"] = ren->drawCalls();
+    st.counters["draw_calls_no_bubbles"] = drawsWithout;
+  }
+  st.SetLabel(gl ? "drawn" : "logic");
+}
+
+// A finger sweeping fast across the hair: back and forth over the cap's screen box in
+// rows, about 100 pixels a frame, a new cap whenever it is clean. Counts the bubbles
+// popped per second of play.
+void BM_FastFingerPopping(benchmark::State& st) {
+  HairRoom r(false, 4);
+  if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
+  Camera* cam = Camera::main(*r.w);
+  r.hair->SpawnBubles("pink");
+  r.frames(70);
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Transform* t : r.hair->HeadParent->transform().children())
+    if (t->gameObject()->getComponent<BubbleScript>()) {
+      Vec3 p = cam->worldToScreenPoint(t->gameObject()->transform().position());
+      lo = glm::min(lo, Vec2(p.x, p.y));
+      hi = glm::max(hi, Vec2(p.x, p.y));
+    }
+  const int across = std::max(2, int((hi.x - lo.x) / 100.f));
+  const int rows = 5;
+  auto fingerAt = [&](long f) {
+    long row = (f / across) % rows;
+    float t = float(f % across) / float(across - 1);
+    if (row % 2) t = 1 - t;
+    return Vec2(lo.x + (hi.x - lo.x) * t, lo.y + (hi.y - lo.y) * float(row) / float(rows - 1));
+  };
+  r.engine->frame({TouchEvent{0, TouchPhase::Began, fingerAt(0)}}, {});
+  auto touchable = [&r] {
+    int n = 0;
+    for (Transform* tr : r.hair->HeadParent->transform().children())
+      if (auto* b = tr->gameObject()->getComponent<BubbleScript>()) n += b->ThisCollider->enabled();
+    return n;
+  };
+  long frame = 1, popped = 0;
+  for (auto _ : st) {
+    int before = touchable();
+    r.engine->frame({TouchEvent{0, TouchPhase::Moved, fingerAt(frame)}}, {});
+    popped += before - touchable();
+    ++frame;
+    if (r.onHair() == 0) {
+      st.PauseTiming();
+      r.hair->SpawnBubles(frame % 2 ? "blue" : "pink");
+      st.ResumeTiming();
+    }
+  }
+  st.counters["popped_per_s"] = double(popped) / (double(frame) / 60.0);
+  st.counters["px_per_frame"] = double((hi.x - lo.x) / float(across - 1));
+}
+
+}  // namespace
+}  // namespace mw
+
+BENCHMARK(mw::BM_SqueezeFrame)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(mw::BM_BubbleSpawnPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mw::BM_HairWorkshopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(mw::BM_FastFingerPopping)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,137 @@
+// The camera rig on the real character scene: the opening glide, the smooth moves that
+// settle on their view point and never move away from it, the selfie jump, commands it
+// does not know, and the head displacement after a new pose.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "game/core/CameraSystem.h"
+#include "game/makeup_hair/HairSystemScript.h"
+#include "tests/support/character_session.h"
+
+namespace mw {
+namespace {
+
+struct CameraRig : ::testing::Test {
+  std::unique_ptr<CharacterSession> s;
+  CameraSystem* rig = nullptr;
+  GameObject* cam = nullptr;
+
+  void SetUp() override {
+    s = std::make_unique<CharacterSession>("Zefi");
+    rig = s->hub->CameraSystemManager.get();
+    ASSERT_NE(rig, nullptr);
+    cam = rig->MainCamera.get();
+    ASSERT_NE(cam, nullptr);
+  }
+  Vec3 camPos() const { return cam->transform().position(); }
+  Vec3 pointOf(const ObjRef& p) const { return p->transform().position(); }
+  // Frames until `way` is "none" (at most `limit`), -1 when it never is.
+  int settle(int limit = 600) {
+    for (int i = 1; i <= limit; ++i) {
+      s->frame();
+      if (rig->way == "none") return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(CameraRig, TheSceneOpensWithAGlideThatEndsOnTheEndView) {
+  // the first frame has started the rig: it is on its way from where it was placed
+  EXPECT_EQ(rig->way, "go end");
+  EXPECT_GT(glm::length(camPos() - pointOf(rig->end_point)), 0.5f);
+  int n = settle();
+  ASSERT_GT(n, 0);
+  EXPECT_LT(n, 240);  // a glide, not a crawl
+  EXPECT_LE(glm::length(camPos() - pointOf(rig->end_point)), CameraSystem::kArrived);
+  s->frames(10);
+  EXPECT_EQ(rig->way, "none");
+  EXPECT_LE(glm::length(camPos() - pointOf(rig->end_point)), CameraSystem::kArrived);
+}
+
+TEST_F(CameraRig, EachSmoothMoveSettlesOnItsViewAndNeverMovesAwayFromIt) {
+  ASSERT_GT(settle(), 0);
+  struct Case { const char* way; ObjRef CameraSystem::*point; };
+  const Case cases[] = {{"go start", &CameraSystem::start_point}, {"go close", &CameraSystem::Close_View},
+                        {"go mid", &CameraSystem::Mid_View},      {"go end", &CameraSystem::end_point},
+                        {"go close", &CameraSystem::Close_View},  {"go start", &CameraSystem::start_point}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const Vec3 target = pointOf(rig->*c.point);
+    rig->way = c.way;
+    float last = glm::length(camPos() - target);
+    int frames = 0;
+    while (rig->way != "none" && frames < 600) {
+      s->frame();
+      ++frames;
+      float d = glm::length(camPos() - target);
+      EXPECT_LE(d, last + 1e-5f) << "frame " << frames;
+      last = d;
+    }
+    EXPECT_EQ(rig->way, "none");
+    EXPECT_LE(glm::length(camPos() - target), CameraSystem::kArrived);
+  }
+}
+
+TEST_F(CameraRig, TheSelfieJumpLandsInOneFrameAndEndsTheNext) {
+  ASSERT_GT(settle(), 0);
+  rig->go("go selfie");
+  s->frame();
+  EXPECT_EQ(camPos(), pointOf(rig->Selfie_View));
+  EXPECT_EQ(rig->way, "go selfie");
+  s->frame();
+  EXPECT_EQ(rig->way, "none");
+  EXPECT_EQ(camPos(), pointOf(rig->Selfie_View));
+}
+
+TEST_F(CameraRig, CommandsItDoesNotKnowLeaveTheCameraWhereItIs) {
+  ASSERT_GT(settle(), 0);
+  rig->way = "go start";
+  s->frames(5);  // mid-glide, still moving
+  for (const char* w : {"go Start", "GO END", "go selfie ", "go", "", "stop", "go  mid"}) {
+    SCOPED_TRACE(w);
+    rig->way = w;
+    Vec3 before = camPos();
+    s->frames(20);
+    EXPECT_EQ(camPos(), before);
+    EXPECT_EQ(rig->way, w);
+  }
+}
+
+TEST_F(CameraRig, AMovedHeadShiftsTheSmoothTargetsAfterATenthOfASecond) {
+  ASSERT_GT(settle(), 0);
+  // the character holds still: only the test moves the head
+  s->hub->Tobrik_anim->setEnabled(false);
+  GameObject* head = s->hub->Sc_HairSystem->HeadParent.get();
+  Transform* body = head->transform().parent();
+  const Vec3 headBefore = head->transform().position();
+  body->setPosition(body->position() + Vec3(0, 0.2f, 0));
+  ASSERT_NEAR(head->transform().position().y - headBefore.y, 0.2f, 1e-5f);
+  const Vec3 origin = rig->V3_HeadOrigin;
+  rig->SetHeadPosition();
+  s->frames(4);  // 0.067 s
+  EXPECT_EQ(rig->headDifference(), Vec3(0));
+  s->frames(4);  // 0.133 s
+  EXPECT_LT(glm::length(rig->headDifference() - (head->transform().position() - origin)), 1e-5f);
+  const Vec3 shift = rig->headDifference();
+  rig->way = "go start";
+  s->frames(240);
+  EXPECT_LT(glm::length(camPos() - (pointOf(rig->start_point) + shift)), 1e-3f);
+  EXPECT_NEAR(camPos().y - pointOf(rig->start_point).y, shift.y, 1e-3f);
+  // never on the point itself, so the move stays on and rests on the shifted target
+  EXPECT_EQ(rig->way, "go start");
+}
+
+TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBack) {
+  ASSERT_GT(settle(), 0);
+  s->nav->GoToWorkShop(3);
+  EXPECT_EQ(rig->way, "go start");
+  ASSERT_GT(settle(), 0);
+  EXPECT_LE(glm::length(camPos() - pointOf(rig->start_point)), CameraSystem::kArrived);
+  s->nav->GoToWorkShop(2);
+  EXPECT_EQ(rig->way, "go end");
+  ASSERT_GT(settle(), 0);
+  EXPECT_LE(glm::length(camPos() - pointOf(rig->end_point)), CameraSystem::kArrived);
+}
+
+}  // namespace
+}  // namespace mw

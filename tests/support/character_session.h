@@ -1,0 +1,66 @@
+// A character scene run in this process: the real scene of one character on a fake
+// 1080x1920 platform, with the fixed 60 fps step, stepped frame by frame with touches.
+// Header only, like the fake platform, so benchmarks can use it too.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "game/core/GameManagerScript.h"
+#include "game/navigation/MenusAnimationsManager.h"
+#include "tests/support/fake_platform.h"
+
+namespace mw {
+
+struct CharacterSession {
+  FakePlatform platform;
+  std::unique_ptr<Engine> engine;
+  World* w = nullptr;
+  GameManagerScript* hub = nullptr;
+  MenusAnimationsManager* nav = nullptr;
+
+  explicit CharacterSession(const std::string& character = "Tobrik", bool render = false) {
+    platform.width = 1080;
+    platform.height = 1920;
+    EngineOptions o;
+    o.fixedStep = true;
+    o.fixedDt = 1.0f / 60.0f;
+    engine = std::make_unique<Engine>(platform, o);
+    engine->skipRender = !render;
+    w = &engine->world();
+    World::setCurrent(w);
+    w->time().fixedDeltaTime = 1.0f / 60.0f;
+    registerAllScenes(*w);
+    w->loadScene(character);
+    frame();  // starts
+    hub = findHub(*w);
+    nav = w->findComponent<MenusAnimationsManager>();
+  }
+  ~CharacterSession() {
+    engine.reset();
+    if (World::current() == w) World::setCurrent(nullptr);
+  }
+
+  void frame(const std::vector<TouchEvent>& touches = {}) { engine->frame(touches, {}); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // A finger event at a screen point.
+  void touch(TouchPhase phase, Vec2 at) { frame({TouchEvent{0, phase, at}}); }
+  Vec2 screenOf(const Vec3& world) const {
+    Camera* cam = Camera::main(*w);
+    Vec3 s = cam ? cam->worldToScreenPoint(world) : Vec3(0);
+    return Vec2(s.x, s.y);
+  }
+  // Straight to a workshop, the backdrop settled.
+  void goTo(int workshop) {
+    nav->GoToWorkShop(workshop);
+    frames(40);
+  }
+};
+
+}  // namespace mw
