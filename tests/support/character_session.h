@@ -12,28 +12,17 @@
 #include "engine/render/camera.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/phone_engine.h"
 
 namespace mw {
 
-struct CharacterSession {
-  FakePlatform platform;
-  std::unique_ptr<Engine> engine;
-  World* w = nullptr;
+struct CharacterSession : PhoneEngine {
   GameManagerScript* hub = nullptr;
   MenusAnimationsManager* nav = nullptr;
 
   explicit CharacterSession(const std::string& character = "Tobrik", bool render = false) {
-    platform.width = 1080;
-    platform.height = 1920;
-    EngineOptions o;
-    o.fixedStep = true;
-    o.fixedDt = 1.0f / 60.0f;
-    engine = std::make_unique<Engine>(platform, o);
     engine->skipRender = !render;
-    w = &engine->world();
     World::setCurrent(w);
-    w->time().fixedDeltaTime = 1.0f / 60.0f;
     registerAllScenes(*w);
     w->loadScene(character);
     frame();  // starts
@@ -45,10 +34,6 @@ struct CharacterSession {
     if (World::current() == w) World::setCurrent(nullptr);
   }
 
-  void frame(const std::vector<TouchEvent>& touches = {}) { engine->frame(touches, {}); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   // A finger event at a screen point.
   void touch(TouchPhase phase, Vec2 at) { frame({TouchEvent{0, phase, at}}); }
   Vec2 screenOf(const Vec3& world) const {
