@@ -58,6 +58,7 @@ std::string usageText() {
          "  --language CODE     system language to report (en, es, fr, de …)\n"
          "  --seed N            seed of the random draws\n"
          "  --log FILE          write the log to FILE instead of stderr\n"
+         "  --startup-profile   print where the start-up time went once the first frame is shown\n"
          "  --help              this text\n"
          "exit status: 0 done, 1 a script action or the dump failed, 2 bad flags or script\n";
 }
@@ -81,9 +82,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
              f == "--log";
     };
-    if (flag == "--headless" || flag == "--help" || flag == "-h") {
+    if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile") {
       if (inlineValue) return bad(flag + " takes no value");
       if (flag == "--headless") o.headless = true;
+      else if (flag == "--startup-profile") o.startupProfile = true;
       else o.help = true;
       continue;
     }

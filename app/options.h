@@ -24,6 +24,7 @@ struct Options {
   std::string language;          // code ("de") or name ("German"); "" → the system's
   std::optional<uint64_t> seed;
   std::string logFile;
+  bool startupProfile = false;  // print the start-up steps after the first frame
   bool help = false;
 };
 

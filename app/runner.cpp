@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/core/startup_profile.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
@@ -202,6 +204,8 @@ int Runner::run() {
 
   // The platform: given (tests), headless (with an offscreen GL host when one can be
   // made), or the desktop window.
+  StartupProfile::markMainThread();
+  std::optional<StartupStep> platformStep(std::in_place, StartupProfile::kPlatform);
   std::unique_ptr<SdlPlatform> sdl;
   std::unique_ptr<HeadlessPlatform> headless;
   Platform* platform = injected_;
@@ -241,16 +245,19 @@ int Runner::run() {
   {
     Engine engine(*platform, eo);
     World& w = engine.world();
+    platformStep.reset();
     // The key-value store lives in the data folder; what the game left unsaved is kept
     // when the run ends, as a phone keeps it when the app is closed.
     std::string data = platform->dataFolder();
     if (!data.empty()) Prefs::open(data + "/prefs.json");
     registerScenes(w);
     std::string start = startSceneFor(w, opt_);
+    std::optional<StartupStep> startStep(std::in_place, StartupProfile::kScene);
     if (!w.loadScene(start)) {
       Log::write("Starting in \"Empty\" instead of \"" + start + "\"");
       w.loadScene("Empty");
     }
+    startStep.reset();
 
     long limit = opt_.frames;
     if (limit < 0 && (opt_.headless || injected_)) limit = script_.empty() ? 600 : script_.lastFrame() + 1;
@@ -266,7 +273,14 @@ int Runner::run() {
       // drawn last, which is presented only afterwards.
       while (cursor < actions.size() && actions[cursor].at == n) apply(actions[cursor++], engine, in);
       if (n > 0) platform->swapBuffers();
+      if (n == 1) {
+        // The first frame is on the screen once the driver has drawn it all.
+        w.sys<Renderer>().waitForFrame();
+        startStep.reset();
+        if (opt_.startupProfile) std::fputs(StartupProfile::report(StartupProfile::sinceStart()).c_str(), stdout);
+      }
       if (engine.quitRequested() || (limit >= 0 && n >= limit)) break;
+      if (n == 0) startStep.emplace(StartupProfile::kFirstFrame);
       engine.frame(in);
 
       // A real-time run keeps to the frame-rate target even where vsync is missing.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/startup_profile.h"
 #include "engine/render/texture.h"
 
 namespace mw {
@@ -17,7 +18,12 @@ std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<
   auto& c = cache();
   auto it = c.find(key);
   if (it != c.end()) return it->second;
-  auto t = Texture::fromImage(draw());
+  Image img;
+  {
+    StartupStep step(StartupProfile::kArt);
+    img = draw();
+  }
+  auto t = Texture::fromImage(std::move(img));
   t->name = key;
   c[key] = t;
   return t;

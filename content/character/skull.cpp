@@ -1,5 +1,6 @@
 #include "content/character/builders.h"
 #include "content/meshes/skull.h"
+#include "engine/core/startup_profile.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/texture.h"
 
@@ -13,7 +14,12 @@ void addSkull(CharacterBuild& b) {
   rig.lowPoly = share(buildHeadMesh(b.head, kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
   GameObject* headMesh = child(w, b.headRoot, "HeadMesh");
   headMesh->setLayer(kLayerPaint);
-  auto skinTex = Texture::fromImage(buildSkinImage(d, b.head, 512));
+  Image skin;
+  {
+    StartupStep step(StartupProfile::kArt);
+    skin = buildSkinImage(d, b.head, 512);
+  }
+  auto skinTex = Texture::fromImage(std::move(skin));
   skinTex->name = d.key + "_Skin";
   rig.paintMaterial = mat(ShaderKind::Toon, Color(1), "Paint");
   rig.paintMaterial->setMainTexture(skinTex);

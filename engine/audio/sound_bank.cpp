@@ -5,6 +5,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/json_text.h"
+#include "engine/core/startup_profile.h"
 #include "platform/files.h"
 
 namespace mw {
@@ -220,6 +221,7 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
 }
 
 bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& errors) {
+  StartupStep step(StartupProfile::kSound);
   events_.clear();
   broken_.clear();
   rate_ = sampleRate;

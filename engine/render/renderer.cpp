@@ -123,6 +123,10 @@ Image Renderer::readPixels() {
   return device_->readPixels(0, 0, 0, screenWidth(), screenHeight(), true);  // the screen is opaque
 }
 
+void Renderer::waitForFrame() {
+  if (device_->drawsPixels()) device_->readPixels(0, screenWidth() / 2, screenHeight() / 2, 1, 1, true);
+}
+
 Image Renderer::readTexture(Texture& tex) {
   device_->readTexture(tex);
   return tex.pixels();

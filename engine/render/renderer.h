@@ -39,6 +39,8 @@ class Renderer : public System {
 
   // The screen as last drawn: RGBA, rows bottom-up, screen size (blank without GL).
   Image readPixels();
+  // Returns once the driver has finished drawing the last frame (one pixel is read back).
+  void waitForFrame();
   // Draws the camera off screen (or into its target texture) and reads it back; the
   // picture is the camera's pixel size.
   Image renderCameraToImage(Camera& cam);

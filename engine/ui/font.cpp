@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/startup_profile.h"
 #include "engine/render/texture.h"
 #include "platform/files.h"
 
@@ -59,6 +60,7 @@ Font::~Font() {
 }
 
 bool Font::open(const std::string& path) {
+  StartupStep step(StartupProfile::kFonts);
   FT_Face f = openFace(path, faceBytes_);
   if (!f) return false;
   path_ = path;
@@ -112,6 +114,7 @@ const Glyph* Font::glyph(uint32_t cp) {
 }
 
 const Glyph* Font::rasterise(uint32_t cp) {
+  StartupStep step(StartupProfile::kFonts);
   if (!face_) return nullptr;
   FT_Face face = static_cast<FT_Face>(face_);
   FT_UInt idx = FT_Get_Char_Index(face, cp);

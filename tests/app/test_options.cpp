@@ -43,7 +43,9 @@ TEST(Options, DefaultsAndInlineValues) {
   EXPECT_FLOAT_EQ(o.fixedDt, 1.0f / 60.0f);
   EXPECT_FALSE(o.seed.has_value());
   Options p;
-  ASSERT_TRUE(parse({"--frames=0", "--language=German", "--help"}, p).ok);
+  ASSERT_TRUE(parse({"--frames=0", "--language=German", "--help", "--startup-profile"}, p).ok);
+  EXPECT_TRUE(p.startupProfile);
+  EXPECT_FALSE(o.startupProfile);
   EXPECT_EQ(p.frames, 0);
   EXPECT_EQ(p.language, "German");
   EXPECT_TRUE(p.help);
@@ -72,6 +74,7 @@ TEST(Options, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--seed", "-3"}, "--seed"},
       {{"--scene", ""}, "--scene"},
       {{"--headless=yes"}, "--headless"},
+      {{"--startup-profile=1"}, "--startup-profile"},
   };
   for (auto& c : cases) {
     Options o;
@@ -85,6 +88,6 @@ TEST(Options, UsageListsEveryFlag) {
   std::string u = usageText();
   for (const char* f : {"--headless", "--scene", "--character", "--frames", "--fixed-dt", "--input",
                         "--dump", "--data-dir", "--gallery-dir", "--screen", "--memory-mb",
-                        "--language", "--seed", "--log"})
+                        "--language", "--seed", "--log", "--startup-profile"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }
