@@ -8,7 +8,9 @@
 #include "app/dump.h"
 #include "app/object_point.h"
 #include "app/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/describe.h"
+#include "engine/core/disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -16,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "platform/files.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png_file.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -250,9 +253,13 @@ int Runner::run() {
     // when the run ends, as a phone keeps it when the app is closed.
     std::string data = platform->dataFolder();
     if (!data.empty()) Prefs::open(data + "/prefs.json");
+    // What the program makes the same way every run is kept there too.
+    if (!data.empty()) DiskCache::open(files::join(data, "cache"));
     registerScenes(w);
     std::string start = startSceneFor(w, opt_);
     std::optional<StartupStep> startStep(std::in_place, StartupProfile::kScene);
+    // The sounds are made on another thread while the scene builds.
+    w.sys<AudioSystem>().preloadBank();
     if (!w.loadScene(start)) {
       Log::write("Starting in \"Empty\" instead of \"" + start + "\"");
       w.loadScene("Empty");
@@ -299,6 +306,7 @@ int Runner::run() {
                  std::to_string(w.time().frameCount) + ")");
 
     if (Prefs::instance().dirty() && !Prefs::instance().path().empty()) Prefs::instance().save();
+    DiskCache::close();  // the entries still being written are finished
 
     if (!opt_.dump.empty()) {
       Json j = stateJson(engine);

@@ -1,7 +1,9 @@
 #include "content/art_cache.h"
 
+#include <future>
 #include <map>
 
+#include "engine/core/disk_cache.h"
 #include "engine/core/startup_profile.h"
 #include "engine/render/texture.h"
 
@@ -12,21 +14,89 @@ std::map<std::string, std::shared_ptr<Texture>>& cache() {
   static std::map<std::string, std::shared_ptr<Texture>> c;
   return c;
 }
+
+// Pictures past this side are not kept on disk (none of ours comes near it).
+constexpr uint32_t kMaxSide = 8192;
+
+std::vector<uint8_t> encode(const Image& img) {
+  ByteWriter w;
+  w.u32(uint32_t(img.width));
+  w.u32(uint32_t(img.height));
+  w.raw(img.rgba.data(), img.rgba.size());
+  return std::move(w.bytes);
+}
+
+bool decode(const std::vector<uint8_t>& bytes, Image& img) {
+  ByteReader r(bytes);
+  uint32_t w = r.u32(), h = r.u32();
+  if (!r.ok || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || size_t(w) * h * 4 != bytes.size() - 8)
+    return false;
+  img.width = int(w);
+  img.height = int(h);
+  img.rgba.assign(bytes.begin() + 8, bytes.end());
+  return true;
+}
+
+// From the disk cache, or drawn (and stored for the next run).
+Image make(const std::string& name, uint64_t key, const std::function<Image()>& draw) {
+  Image img;
+  std::vector<uint8_t> bytes;
+  if (DiskCache::load(name, key, bytes) && decode(bytes, img)) return img;
+  {
+    StartupStep step(StartupProfile::kArt);
+    img = draw();
+  }
+  if (!img.empty()) DiskCache::store(name, key, encode(img));
+  return img;
+}
+
+std::shared_ptr<Texture> keep(const std::string& key, Image img) {
+  auto t = Texture::fromImage(std::move(img));
+  t->name = key;
+  cache()[key] = t;
+  return t;
+}
 }  // namespace
 
 std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw) {
   auto& c = cache();
   auto it = c.find(key);
   if (it != c.end()) return it->second;
-  Image img;
-  {
-    StartupStep step(StartupProfile::kArt);
-    img = draw();
+  return keep(key, make("art/" + key, contentHash(key), draw));
+}
+
+std::vector<std::shared_ptr<Texture>> artTextures(
+    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted) {
+  auto& c = cache();
+  std::vector<std::future<Image>> made(wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (c.count(wanted[i].first)) continue;
+    const auto& [key, draw] = wanted[i];
+    made[i] = std::async(std::launch::async, [&key, &draw] { return make("art/" + key, contentHash(key), draw); });
   }
-  auto t = Texture::fromImage(std::move(img));
-  t->name = key;
-  c[key] = t;
-  return t;
+  std::vector<std::shared_ptr<Texture>> out;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (made[i].valid()) {
+      Image img;
+      {
+        StartupStep wait(StartupProfile::kArt);  // the main thread waits for the workers
+        img = made[i].get();
+      }
+      out.push_back(c.count(wanted[i].first) ? c[wanted[i].first] : keep(wanted[i].first, std::move(img)));
+    } else {
+      out.push_back(c[wanted[i].first]);
+    }
+  }
+  return out;
+}
+
+Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw) {
+  return make(name, contentHash(source, contentHash(name)), draw);
+}
+
+Image drawnArt(const std::function<Image()>& draw) {
+  StartupStep step(StartupProfile::kArt);
+  return draw();
 }
 
 void clearArtCache() { cache().clear(); }

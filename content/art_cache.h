@@ -1,10 +1,14 @@
 // Drawn pictures that never change once made (icons, panels, backgrounds, backdrops,
 // hair stripes) are drawn once per process and shared by every scene that shows them;
-// painted surfaces (the skin) are never taken from here.
+// painted surfaces (the skin) are never shared from here, but may keep their unpainted
+// picture in the disk cache (cachedArt). With the disk cache open (engine/core/
+// disk_cache.h) a picture drawn in an earlier run is read back instead of drawn again.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -13,6 +17,14 @@ namespace mw {
 class Texture;
 
 std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw);
+// Several at once: those not made yet are drawn side by side on worker threads.
+std::vector<std::shared_ptr<Texture>> artTextures(
+    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted);
+// A picture from the disk cache under `name` when it was made from the same `source`
+// (any bytes that decide how it looks), else drawn and stored; never shared.
+Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw);
+// Drawn now, timed as procedural art (a picture nothing can be cached under).
+Image drawnArt(const std::function<Image()>& draw);
 void clearArtCache();  // benchmarks of a cold start
 size_t artCacheSize();
 

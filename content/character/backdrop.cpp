@@ -38,26 +38,31 @@ void addBackdrop(CharacterBuild& b) {
   rig.background3D = back;
   MeshPtr areaQuad = share(buildQuad(areaW, areaH, "BackdropArea"));
   static const char* areaNames[] = {"Area_Makeup", "Area_Grimace", "Area_Hair", "Area_Pose"};
+  // The biggest pictures of the scene, drawn side by side: the four areas, the pose
+  // backgrounds and the blind.
+  std::vector<std::pair<std::string, std::function<Image()>>> wanted;
+  for (int i = 0; i < 4; ++i)
+    wanted.emplace_back(std::string("backdrop/") + areaNames[i], [i] { return drawBackdrop(i, 360, 626); });
+  for (int i = 0; i < kBackgroundCount; ++i)
+    wanted.emplace_back("background/" + std::to_string(i), [i] { return drawBackground(i, 432, 768); });
+  wanted.emplace_back("blind", [] { return drawBlind(256, 460); });
+  std::vector<std::shared_ptr<Texture>> art = artTextures(wanted);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
-    auto t = artTexture(std::string("backdrop/") + areaNames[i], [&] { return drawBackdrop(i, 360, 626); });
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
-    m->setMainTexture(t);
+    m->setMainTexture(art[size_t(i)]);
     meshOn(a, areaQuad, m);
     rig.workshopDestinations.push_back(-float(i) * areaW);
   }
   GameObject* poseArea = back->transform().child(3)->gameObject();
-  for (int i = 0; i < kBackgroundCount; ++i) {
-    rig.backgrounds.push_back(
-        artTexture("background/" + std::to_string(i), [&] { return drawBackground(i, 432, 768); }));
-  }
+  for (int i = 0; i < kBackgroundCount; ++i) rig.backgrounds.push_back(art[size_t(4 + i)]);
   GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f, -0.05f));
   rig.backdropPictureMaterial = mat(ShaderKind::Unlit, Color(1), "M_3dSprite");
   rig.backdropPictureMaterial->setMainTexture(rig.backgrounds[0]);
   meshOn(sprite, share(buildQuad(areaW * 0.92f, areaH * 0.8f, "BackgroundPicture")), rig.backdropPictureMaterial);
   rig.backgroundSprite = sprite;
   GameObject* store = child(w, poseArea, "storeBg", Vec3(0, areaH * 0.5f, -0.1f));
-  auto blindTex = artTexture("blind", [] { return drawBlind(256, 460); });
+  auto blindTex = art.back();
   auto blindMat = mat(ShaderKind::Unlit, Color(1), "Blind");
   blindMat->setMainTexture(blindTex);
   meshOn(child(w, store, "storeBgQuad", Vec3(0, -areaH * 0.5f, 0)), share(buildQuad(areaW, areaH, "Blind")), blindMat);

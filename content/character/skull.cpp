@@ -1,6 +1,7 @@
 #include "content/character/builders.h"
 #include "content/meshes/skull.h"
-#include "engine/core/startup_profile.h"
+#include "content/art_cache.h"
+#include "platform/files.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/texture.h"
 
@@ -14,11 +15,11 @@ void addSkull(CharacterBuild& b) {
   rig.lowPoly = share(buildHeadMesh(b.head, kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
   GameObject* headMesh = child(w, b.headRoot, "HeadMesh");
   headMesh->setLayer(kLayerPaint);
-  Image skin;
-  {
-    StartupStep step(StartupProfile::kArt);
-    skin = buildSkinImage(d, b.head, 512);
-  }
+  // The unpainted skin follows from the character's file alone.
+  std::string source;
+  if (!files::readWhole(d.file, files::kMiB, source)) source.clear();
+  Image skin = source.empty() ? drawnArt([&] { return buildSkinImage(d, b.head, 512); })
+                              : cachedArt("skin/" + d.key, source, [&] { return buildSkinImage(d, b.head, 512); });
   auto skinTex = Texture::fromImage(std::move(skin));
   skinTex->name = d.key + "_Skin";
   rig.paintMaterial = mat(ShaderKind::Toon, Color(1), "Paint");

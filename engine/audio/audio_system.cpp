@@ -4,14 +4,70 @@
 #include <cmath>
 
 #include "engine/audio/sound_emitter.h"
+#include "engine/core/disk_cache.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_profile.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace mw {
 
 AudioSystem::AudioSystem(World& w) : world_(w) {}
 
+namespace {
+
+// A bank file read and made at `rate`: its layers from the disk cache when an earlier
+// run made them from the same text at the same rate, else synthesised (and kept there
+// when the whole bank was good).
+bool makeBank(const std::string& path, int rate, SoundBank& bank, std::vector<std::string>& errors) {
+  std::string text, error;
+  if (!files::readWhole(path, SoundBank::kMaxFileBytes, text, &error)) return bank.loadFile(path, rate, errors);
+  const std::string name = "sound/bank";
+  const uint64_t key = contentHash(text, uint64_t(rate));
+  std::vector<uint8_t> bytes;
+  if (DiskCache::load(name, key, bytes)) {
+    SoundLayerTape tape;
+    tape.mode = SoundLayerTape::Replay;
+    ByteReader r(bytes);
+    uint32_t n = r.u32();
+    for (uint32_t i = 0; r.ok && i < n; ++i) {
+      uint32_t count = r.u32();
+      if (!r.ok || size_t(count) * 4 > bytes.size() - r.at) {
+        r.ok = false;
+        break;
+      }
+      std::vector<float> layer(count);
+      r.raw(layer.data(), size_t(count) * 4);
+      tape.layers.push_back(std::move(layer));
+    }
+    Json doc;
+    std::vector<std::string> replayErrors;
+    if (r.done() && parseJsonText(text, doc, error) && bank.load(doc, rate, replayErrors, &tape) &&
+        tape.next == tape.layers.size())
+      return true;
+    // Not what this text makes after all: made again below.
+  }
+  SoundLayerTape tape;
+  Json doc;
+  if (!parseJsonText(text, doc, error)) return bank.loadText(text, path, rate, errors);
+  bool ok = bank.load(doc, rate, errors, &tape);
+  if (ok && errors.empty()) {
+    ByteWriter w;
+    w.u32(uint32_t(tape.layers.size()));
+    for (const auto& layer : tape.layers) {
+      w.u32(uint32_t(layer.size()));
+      w.raw(layer.data(), layer.size() * 4);
+    }
+    DiskCache::store(name, key, std::move(w.bytes));
+  }
+  return ok;
+}
+
+}  // namespace
+
 AudioSystem::~AudioSystem() {
+  if (pendingBank_.valid()) pendingBank_.wait();
   // The device's thread reads the mixer: stop it before anything here goes.
   if (deviceOpen_ && device_) device_->close();
 }
@@ -42,14 +98,40 @@ void AudioSystem::openDevice() {
 
 void AudioSystem::ensureReady() {
   openDevice();
+  takePendingBank();
   if (!bank_.loaded()) loadBank(defaultBankPath());
+}
+
+void AudioSystem::preloadBank() {
+  if (bank_.loaded() || pendingBank_.valid()) return;
+  openDevice();
+  bankRate_ = deviceOpen_ && mixer_.outputRate() > 0 ? mixer_.outputRate() : kDefaultRate;
+  pendingBank_ = std::async(std::launch::async, [path = defaultBankPath(), rate = bankRate_] {
+    MadeBank m;
+    m.ok = makeBank(path, rate, m.bank, m.errors);
+    return m;
+  });
+}
+
+void AudioSystem::takePendingBank() {
+  if (!pendingBank_.valid()) return;
+  MadeBank m;
+  {
+    StartupStep wait(StartupProfile::kSound);
+    m = pendingBank_.get();
+  }
+  bank_ = std::move(m.bank);
+  for (auto& e : m.errors) logOnce("Audio: " + e);
+  mixer_.setRates(bankRate_, 0);
 }
 
 bool AudioSystem::loadBank(const std::string& path) {
   openDevice();
+  if (pendingBank_.valid()) pendingBank_.wait();  // replaced by this one
+  pendingBank_ = {};
   bankRate_ = deviceOpen_ && mixer_.outputRate() > 0 ? mixer_.outputRate() : kDefaultRate;
   std::vector<std::string> errors;
-  bool ok = bank_.loadFile(path, bankRate_, errors);
+  bool ok = makeBank(path, bankRate_, bank_, errors);
   for (auto& e : errors) logOnce("Audio: " + e);
   mixer_.setRates(bankRate_, 0);
   return ok;
@@ -57,6 +139,8 @@ bool AudioSystem::loadBank(const std::string& path) {
 
 bool AudioSystem::loadBank(const Json& doc) {
   openDevice();
+  if (pendingBank_.valid()) pendingBank_.wait();
+  pendingBank_ = {};
   bankRate_ = deviceOpen_ && mixer_.outputRate() > 0 ? mixer_.outputRate() : kDefaultRate;
   std::vector<std::string> errors;
   bool ok = bank_.load(doc, bankRate_, errors);

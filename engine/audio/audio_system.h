@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,6 +59,9 @@ class AudioSystem : public System {
 
   // ---- bank (the default one, from the resource folder, loads on first use)
   bool loadBank(const std::string& path);
+  // Starts making the default bank on another thread (the first sound, or bank(), waits
+  // for it); the scene builds meanwhile.
+  void preloadBank();
   bool loadBank(const Json& doc);
   const SoundBank& bank();
   std::string defaultBankPath() const;
@@ -100,6 +104,13 @@ class AudioSystem : public System {
   World& world_;
   Mixer mixer_;
   SoundBank bank_;
+  struct MadeBank {
+    SoundBank bank;
+    bool ok = false;
+    std::vector<std::string> errors;
+  };
+  std::future<MadeBank> pendingBank_;
+  void takePendingBank();
   int bankRate_ = kDefaultRate;
   AudioDevice* deviceOverride_ = nullptr;
   AudioDevice* device_ = nullptr;

@@ -105,7 +105,7 @@ bool parseCurve(const json& j, SoundCurve& c, std::string& error) {
 }  // namespace
 
 bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, SoundEventDef& ev,
-                           std::string& error, double* secondsLeft) {
+                           std::string& error, double* secondsLeft, SoundLayerTape* tape) {
   ev = SoundEventDef{};
   ev.name = name;
   if (!e.is_object()) {
@@ -141,8 +141,15 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
     layer.recipe = l["recipe"].get<std::string>();
     if (!number(l, "gain", 1, layer.gain, error)) return false;
     if (secondsLeft && *secondsLeft <= 0) return error = budgetSpent(), false;
-    if (!Synth::render(layer.recipe, l.value("args", json::object()), rate, layer.samples, error))
-      return false;
+    if (tape && tape->mode == SoundLayerTape::Replay) {
+      // The same document at the same rate: the recorded layers come in the same order.
+      if (tape->next >= tape->layers.size()) return error = "the recorded layers ran out", false;
+      layer.samples = std::move(tape->layers[tape->next++]);
+    } else {
+      if (!Synth::render(layer.recipe, l.value("args", json::object()), rate, layer.samples, error))
+        return false;
+      if (tape) tape->layers.push_back(layer.samples);
+    }
     if (secondsLeft) {
       *secondsLeft -= double(layer.samples.size()) / rate;
       if (*secondsLeft < 0) return error = budgetSpent(), false;
@@ -220,7 +227,7 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
   return true;
 }
 
-bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& errors) {
+bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& errors, SoundLayerTape* tape) {
   StartupStep step(StartupProfile::kSound);
   events_.clear();
   broken_.clear();
@@ -237,7 +244,7 @@ bool SoundBank::load(const json& doc, int sampleRate, std::vector<std::string>& 
   for (auto it = evs.begin(); it != evs.end(); ++it) {
     auto ev = std::make_shared<SoundEventDef>();
     std::string err;
-    if (parseEvent(it.key(), it.value(), sampleRate, *ev, err, &left)) {
+    if (parseEvent(it.key(), it.value(), sampleRate, *ev, err, &left, tape)) {
       events_[it.key()] = std::move(ev);
     } else {
       broken_[it.key()] = err;

@@ -54,6 +54,15 @@ struct SoundEventDef {
                 float* layerGains) const;
 };
 
+// Every layer a load synthesised, in the order it made them: recorded by one load and
+// replayed by a later load of the same document at the same rate instead of synthesising
+// (the disk cache keeps them between runs).
+struct SoundLayerTape {
+  enum Mode { Record, Replay } mode = Record;
+  std::vector<std::vector<float>> layers;
+  size_t next = 0;  // Replay: the next layer handed out
+};
+
 class SoundBank {
  public:
   // All the layers a load makes together last at most this long (the game's bank: under
@@ -64,7 +73,8 @@ class SoundBank {
   // Replaces the bank. Every bad event is left out and gets one line in `errors` naming
   // it; a bad document as a whole gives one line and an empty bank. False if anything
   // was wrong.
-  bool load(const nlohmann::json& doc, int sampleRate, std::vector<std::string>& errors);
+  bool load(const nlohmann::json& doc, int sampleRate, std::vector<std::string>& errors,
+            SoundLayerTape* tape = nullptr);
   // The bank's JSON text (`source` names it in messages), then load().
   bool loadText(const std::string& text, const std::string& source, int sampleRate,
                 std::vector<std::string>& errors);
@@ -83,7 +93,8 @@ class SoundBank {
   // `secondsLeft`, its layers take their length from it, and it fails as soon as they
   // would need more than is left (no layer is made once it is spent).
   static bool parseEvent(const std::string& name, const nlohmann::json& e, int sampleRate,
-                         SoundEventDef& out, std::string& error, double* secondsLeft = nullptr);
+                         SoundEventDef& out, std::string& error, double* secondsLeft = nullptr,
+                         SoundLayerTape* tape = nullptr);
 
  private:
   std::map<std::string, std::shared_ptr<const SoundEventDef>> events_;

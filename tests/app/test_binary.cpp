@@ -107,3 +107,45 @@ TEST(Binary, ScreenshotIsAPngOfTheScreenSize) {
   EXPECT_EQ(img.width, 64);
   EXPECT_EQ(img.height, 96);
 }
+
+// The pictures and sounds made at the first start are read back at the next one: the
+// character scene looks the same cold, warm and with a damaged entry, which is made again.
+TEST(Binary, TheMadeOnceCacheGivesTheSameFirstFrames) {
+  TempDir dir("mw-binary-test");
+  std::string data = dir.path + "/data", script = dir.path + "/in.jsonl";
+  ASSERT_TRUE(files::writeWhole(script, "{\"at\": 2, \"screenshot\": \"" + dir.path + "/shot.png\"}\n"));
+  auto shot = [&](const char* what) {
+    SCOPED_TRACE(what);
+    Result r = run({"--headless", "--scene", "Tobrik", "--screen", "135x240", "--seed", "3", "--data-dir", data,
+                    "--input", script, "--log", dir.path + "/log.txt"},
+                   dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    Image img;
+    EXPECT_TRUE(readPng(dir.path + "/shot.png", img));
+    std::string log;
+    files::readWhole(dir.path + "/log.txt", files::kMiB, log);
+    return std::make_pair(img.rgba, log);
+  };
+  auto cold = shot("cold");
+  std::vector<std::string> entries = files::listFiles(data + "/cache", ".bin");
+  ASSERT_GE(entries.size(), 10u);  // backdrops, backgrounds, interface art, skin, sounds
+  auto warm = shot("warm");
+  EXPECT_EQ(warm.first, cold.first);
+  // Every entry damaged at once: each is noticed, made again, and the frame is the same.
+  for (const std::string& e : entries) {
+    std::vector<uint8_t> f;
+    ASSERT_TRUE(files::readWhole(e, 64 * files::kMiB, f));
+    f[f.size() - 1] ^= 0x55;
+    ASSERT_TRUE(files::writeWhole(e, f));
+  }
+  auto damaged = shot("damaged");
+  EXPECT_EQ(damaged.first, cold.first);
+  size_t noticed = 0;
+  for (size_t p = damaged.second.find("is damaged"); p != std::string::npos; p = damaged.second.find("is damaged", p + 1))
+    ++noticed;
+  EXPECT_EQ(noticed, entries.size()) << damaged.second;
+  EXPECT_EQ(warm.second.find("is damaged"), std::string::npos);
+  auto again = shot("after the damage");
+  EXPECT_EQ(again.first, cold.first);
+  EXPECT_EQ(again.second.find("is damaged"), std::string::npos);
+}

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Start-up to the first presented character frame at 1080x1920 headless, beside the bare
+# SDL2 + GLES3 floor program's first frame in the same run: cold (a fresh data folder,
+# nothing cached) and warm (the folder a cold start left), RUNS times each.
+# Usage: tools/bench-startup.sh [game binary] [runs]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="${1:-$root/build/release/mugwrinkle}"
+runs="${2:-3}"
+floor="$root/build/gl-floor"
+[ -x "$floor" ] || g++ -O2 /work/shared/tools/gl-floor.cpp $(sdl2-config --cflags --libs) -lGLESv2 -o "$floor"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+game() {  # $1 = data folder; prints the ms to the first frame
+  "$bin" --headless --scene Tobrik --screen 1080x1920 --frames 1 --data-dir "$1" --startup-profile \
+    --log "$tmp/log.txt" | sed -n 's/^startup: to first frame *\([0-9.]*\) ms$/\1/p'
+}
+echo "startup (ms to the first presented frame at 1080x1920; floor = gl-floor's first frame, same run)"
+i=1
+while [ "$i" -le "$runs" ]; do
+  f=$("$floor" 1080 1920 1 | sed -n 's/.*first_frame_ms \([0-9.]*\).*/\1/p')
+  rm -rf "$tmp/data"
+  c=$(game "$tmp/data")
+  w=$(game "$tmp/data")
+  awk -v i="$i" -v f="$f" -v c="$c" -v w="$w" 'BEGIN {
+    printf "startup run %d: floor %6.1f  cold %6.1f (%.2fx, floor %+6.1f)  warm %6.1f (%.2fx, floor %+6.1f)\n",
+           i, f, c, c / f, c - f, w, w / f, w - f }'
+  i=$((i + 1))
+done
