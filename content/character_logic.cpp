@@ -31,6 +31,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   drag->HandlesLayer = 1u << rig.handlesLayer;
 
   attachCarousel(w, rig, *nav, *hub);
+  attachLampAndShower(w, rig, *nav, *hub);
   attachFaceRig(w, rig, headAnim);
 }
 

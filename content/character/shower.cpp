@@ -1,21 +1,85 @@
+#include "content/character/shower.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "content/character/builders.h"
 #include "content/character/hair_bubbles.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_camera.h"
 
 namespace mw {
+
+void ShowerNozzle::lateUpdate() {
+  Camera* cam = Camera::main(world());
+  GameObject* grab = GrabPoint.get();
+  if (!cam || !grab) return;
+  Vec2 s = ui::worldToScreen(InterfaceCamera.get(), grab->transform().position());
+  // The offset is in reference pixels of the 1080-wide layout.
+  float k = float(world().screenWidth()) / 1080.f;
+  s += ScreenOffset * k;
+  Vec3 at = cam->screenToWorldPoint(Vec3(s, Depth));
+  transform().setPosition(at);
+  // The handle's tilt (its rotation about the screen's axis) turns the water with it.
+  float tilt = 0;
+  if (ui::RectTransform* h = Handle.get()) tilt = glm::radians(h->transform().localEulerAngles().z);
+  Vec3 d = RestDirection;
+  float sway = 0.5f + 0.5f * std::sin(2.f * glm::pi<float>() * world().time().time / std::max(FanPeriod, 0.01f));
+  Vec3 dir(d.x * std::cos(tilt) - d.y * std::sin(tilt), d.x * std::sin(tilt) + d.y * std::cos(tilt),
+           d.z + FanDepthMin + (FanDepthMax - FanDepthMin) * sway);
+  if (glm::length(dir) > 1e-5f) transform().setRotation(lookRotation(glm::normalize(dir)));
+  if (GameObject* spray = Spray.get()) {
+    Vec3 flat(dir.x, dir.y, d.z + FanDepthMin);
+    spray->transform().setPosition(at);
+    if (glm::length(flat) > 1e-5f) spray->transform().setRotation(lookRotation(glm::normalize(flat)));
+  }
+}
+
+void ShowerNozzle::describe(Describer& d) {
+  d.field("Handle", Handle).field("GrabPoint", GrabPoint).field("InterfaceCamera", InterfaceCamera);
+  d.field("Spray", Spray);
+  d.field("Depth", Depth).field("RestDirection", RestDirection).field("ScreenOffset", ScreenOffset);
+  d.field("FanDepthMin", FanDepthMin).field("FanDepthMax", FanDepthMax).field("FanPeriod", FanPeriod);
+}
 
 void addShower(CharacterBuild& b) {
   b.shower = b.w.createObject("Shower");
   b.shower->transform().setLocalPosition(Vec3(1.45f, 0.9f, -0.4f));
-  ParticleSystem* water = addEffect(b, "ShowerFx", b.shower, Vec3(0), Color(0.7f, 0.88f, 1.f, 0.9f));
-  water->transform().setLocalRotation(lookRotation(Vec3(-1, -0.5f, 0)));
-  water->emissionRate = 60;
-  water->startSpeed = 3;
-  water->startSize = 0.08f;
-  water->coneAngle = 12;
+  b.shower->addComponent<ShowerNozzle>();
+  // The jet: bright blue drops along the throw, a little gravity, gone before they fall
+  // far. It sways into the depth of the hair with the throws.
+  const Color jetColour(0.42f, 0.74f, 1.f, 1.f);
+  ParticleSystem* jet = addEffect(b, "ShowerFx", b.shower, Vec3(0), jetColour);
+  jet->material = nullptr;  // the soft round drop
+  jet->startColor = jetColour;
+  jet->emissionRate = 0;
+  jet->startSpeed = 4.2f;
+  jet->startSize = 0.13f;
+  jet->startLifetime = 0.5f;
+  jet->coneAngle = 9;
+  jet->gravity = Vec3(0, -3.f, 0);
+  jet->maxParticles = 400;
+  // The spray the child watches: paler, bigger drops over the front of the hair. It
+  // emits only while its rate is up, so it needs no play of its own.
+  const Color sprayColour(0.78f, 0.92f, 1.f, 0.85f);
+  GameObject* sprayObj = b.w.createObject("ShowerSpray");
+  b.shower->getComponent<ShowerNozzle>()->Spray = sprayObj;
+  ParticleSystem* spray = addEffect(b, "ShowerMist", sprayObj, Vec3(0), sprayColour);
+  spray->material = nullptr;
+  spray->startColor = sprayColour;
+  spray->playOnAwake = true;
+  spray->emissionRate = 0;
+  spray->startSpeed = 3.4f;
+  spray->startSize = 0.17f;
+  spray->startLifetime = 0.55f;
+  spray->coneAngle = 16;
+  spray->gravity = Vec3(0, -2.5f, 0);
+  spray->maxParticles = 300;
 }
 
 void addWashSpheres(CharacterBuild& b) {
@@ -37,13 +101,17 @@ void addWashSpheres(CharacterBuild& b) {
   wrb->useGravity = false;
   rig.washSphere = washSphere;
   rig.washSphereContainer = w.createObject("WashSpheres");
-  rig.washSphereSpawn = child(w, b.shower, "WashSphereSpawn", Vec3(-0.2f, -0.1f, 0));
+  rig.washSphereSpawn = child(w, b.shower, "WashSphereSpawn", Vec3(0, 0, 0.1f));
 }
 
+// The shower's wash sphere: invisible, a body that flies with the water (no gravity, a
+// little drag) and a collider wide enough to rinse a swath of bubbles.
 void addWashSphereTemplate(CharacterBuild& b) {
   GameObject* wsT = child(b.w, b.templates, "Prefab_WashSphere");
-  wsT->addComponent<SphereCollider>()->radius = 0.18f;
-  wsT->addComponent<Rigidbody>()->drag = 1.5f;
+  wsT->addComponent<SphereCollider>()->radius = 0.35f;
+  auto* body = wsT->addComponent<Rigidbody>();
+  body->useGravity = false;
+  body->drag = 1.2f;
   b.rig->washSphereTemplate = wsT;
 }
 

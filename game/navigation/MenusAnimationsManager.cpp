@@ -75,8 +75,15 @@ void MenusAnimationsManager::start() {
 }
 
 void MenusAnimationsManager::recordRestingPositionsAndAddListeners() {}
-void MenusAnimationsManager::applyLampAlpha(float) {}
-void MenusAnimationsManager::cordsAndShowerInput() {}
+// Steps 3 to 5 of the frame: the grimace cord, the background cord, the shower.
+void MenusAnimationsManager::cordsAndShowerInput() { showerInput(); }
+
+void MenusAnimationsManager::ResetAnimator(Animator* a) {
+  if (!a) return;
+  GameObject* g = a->gameObject();
+  g->setActive(false);
+  g->setActive(true);
+}
 
 void MenusAnimationsManager::update() {
   if (!B_CanSwipe) {
@@ -286,7 +293,18 @@ void MenusAnimationsManager::describe(Describer& d) {
   d.field("C_DesactivatedSMColor", C_DesactivatedSMColor).field("C_ActivatedSMColor", C_ActivatedSMColor);
   d.field("G_SMParent", G_SMParent).field("PreviousWorkShopButton", PreviousWorkShopButton);
   d.field("NextWorkShopButton", NextWorkShopButton).field("Animator_Store", Animator_Store);
-  d.field("StarCleaning", StarCleaning);
+  d.field("RT_Hair_Shower", RT_Hair_Shower);
+  d.readOnly("LightMaterial", [this] { return LightMaterial ? Json(LightMaterial->name) : Json(); });
+  d.field("AlphaLight", AlphaLight).field("StarCleaning", StarCleaning);
+  d.field("List_Ps_ShowerFxs", List_Ps_ShowerFxs).field("List_I_MaxParticleNumber", List_I_MaxParticleNumber);
+  d.readOnly("B_ShowerStarted", [this] { return Json(B_ShowerStarted); });
+  d.field("T_ShowerReference", T_ShowerReference).field("Prefab_WashSphere", Prefab_WashSphere);
+  d.field("T_ActualWashSphere", T_ActualWashSphere).field("T_WashSphereContainer", T_WashSphereContainer);
+  d.field("F_ShowerForce", F_ShowerForce).field("F_ShowerBlend", F_ShowerBlend);
+  d.field("ShowerMaxHeight", ShowerMaxHeight).field("ShowerMinHeight", ShowerMinHeight);
+  d.readOnly("F_FxTimer", [this] { return Json(F_FxTimer); });
+  d.field("Animator_Hair_Shower", Animator_Hair_Shower);
+  d.readOnly("washSpheres", [this] { return Json(washSphereCount()); });
   d.field("initialisation", initialisation);
   struct E { const char* n; Event* e; };
   for (E e : {E{"OpenMakeup", &OpenMakeup}, E{"OpenGrimace", &OpenGrimace}, E{"OpenHair", &OpenHair},
@@ -300,6 +318,9 @@ void MenusAnimationsManager::describe(Describer& d) {
   d.op("NextWorkshop", this, &MenusAnimationsManager::NextWorkshop);
   d.op("PreviousWorkshop", this, &MenusAnimationsManager::PreviousWorkshop);
   d.op("CheckCleaningReaction", this, &MenusAnimationsManager::CheckCleaningReaction);
+  d.op("LightUp", this, &MenusAnimationsManager::LightUp);
+  d.op("LightDown", this, &MenusAnimationsManager::LightDown);
+  d.op("LightNormalize", this, &MenusAnimationsManager::LightNormalize);
 }
 
 }  // namespace mw

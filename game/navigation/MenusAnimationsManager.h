@@ -7,6 +7,8 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/render/material.h"
 
 namespace mw {
 
@@ -48,8 +50,31 @@ class MenusAnimationsManager : public Component {
   Event OpenMakeup, OpenGrimace, OpenHair, OpenPose, OpenSelfie;
   Event CloseMakeup, CloseGrimace, CloseHair, ClosePose, CloseSelfie;
   Ref<Animator> Animator_Store;
+
+  // The lamp and the shower (MenusAnimationsManagerLampShower.cpp).
+  // The shower handle that moves with the finger.
+  Ref<ui::RectTransform> RT_Hair_Shower;
+  // The lamp's light overlay; its "_TintColor" alpha is AlphaLight.
+  MaterialPtr LightMaterial;
+  float AlphaLight = 0;
   // Sparkle played when the hair is clean again.
   Ref<ParticleSystem> StarCleaning;
+  // The shower's water; the first is played and stopped, and its forward is where the
+  // wash spheres are thrown.
+  std::vector<Ref<ParticleSystem>> List_Ps_ShowerFxs;
+  // Full emission rate (particles per second) of each shower effect, same order.
+  std::vector<int> List_I_MaxParticleNumber;
+  // Grab point of the shower handle.
+  ObjRef T_ShowerReference;
+  ObjRef Prefab_WashSphere;
+  ObjRef T_ActualWashSphere;    // where new wash spheres are placed
+  ObjRef T_WashSphereContainer; // parent of the live wash spheres
+  float F_ShowerForce = 300;
+  float F_ShowerBlend = 0;      // the shower's tilt while it returns to rest
+  float ShowerMaxHeight = 0.8f; // grab band, fractions of the screen height
+  float ShowerMinHeight = 0.3f;
+  // The shower's animation: float "Blend" (tilt), trigger "React".
+  Ref<Animator> Animator_Hair_Shower;
 
   void start() override;
   void update() override;
@@ -62,7 +87,17 @@ class MenusAnimationsManager : public Component {
   // hair and a cap was put on it.
   void CheckCleaningReaction();
 
+  // The lamp's on and off controls (CloseLampButton is the off one).
+  void LightUp();
+  void LightDown();
+  // Completion of LightUp's rise: the light settles.
+  void LightNormalize();
+
   bool isInitialising() const { return initialisation; }
+  bool showerStarted() const { return B_ShowerStarted; }
+  float fxTimer() const { return F_FxTimer; }
+  // Wash spheres under their container.
+  int washSphereCount() const;
 
  private:
   void SwipeDetection();
@@ -79,8 +114,25 @@ class MenusAnimationsManager : public Component {
   void recordRestingPositionsAndAddListeners();
   void applyLampAlpha(float a);
   void cordsAndShowerInput();
+  // Restarts a state machine in its entry state (its object off and on again).
+  void ResetAnimator(Animator* a);
+
+  // The lamp and the shower.
+  void AlphaUpdate();
+  void showerInput();
+  void ShowerInitialized();
+  Routine ShowerFollowFinger();
+  void throwWashSphere();
+  Routine DestroyShowerSphere(ObjRef sphere);
+  void showerRelease();
+  void setShowerRates(float factor);
+  void BlendUpdate();
+  void ShowerEnd();
+  void WaitForFxToStop();
 
   bool initialisation = true;
+  bool B_ShowerStarted = false;
+  float F_FxTimer = 0;
 };
 
 }  // namespace mw

@@ -32,5 +32,9 @@ void attachFaceRig(World& w, CharacterRig& rig, Animator* headAnim);
 // navigation.cpp: the workshop carousel, its markers and arrows, and the scene's
 // listeners of the workshops opening and closing.
 void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+// lamp_shower.cpp: the lamp's on and off controls and light overlay; the shower handle
+// with its grab point and state machine, its water, the wash sphere template, spawn
+// point and container, the nozzle that keeps the water under the handle.
+void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
 
 }  // namespace mw

@@ -4,7 +4,10 @@ namespace mw {
 
 void addMakeupTools(UiKit& u, GameObject* root) {
   GameObject* makeup = u.stretch("MakeupPanel", root);
-  u.iconButton("Makeup_Lamp", makeup, Icon::Lamp, rgb(250, 200, 60), Vec2(1, 1), Vec2(-115, -310), 170);
+  GameObject* lamp = u.iconButton("Makeup_Lamp", makeup, Icon::Lamp, rgb(250, 200, 60), Vec2(1, 1), Vec2(-115, -310), 170);
+  // The lit lamp lies over the lamp button while the light is on; a tap on it switches off.
+  u.iconButton("CloseLampButton", lamp, Icon::Lamp, rgb(255, 244, 170), Vec2(0.5f, 0.5f), Vec2(0, 0), 170)
+      ->setActive(false);
   u.iconButton("Makeup_EraseAll", makeup, Icon::EraseAll, u.accent.pink, Vec2(0, 1), Vec2(115, -310), 170);
   u.iconButton("Makeup_Erase", makeup, Icon::Sponge, u.accent.pink, Vec2(0, 0.5f), Vec2(100, 170), 165);
   GameObject* brush = u.iconButton("Makeup_Brush", makeup, Icon::Brush, u.accent.pink, Vec2(1, 0.5f), Vec2(-100, 170), 165);
