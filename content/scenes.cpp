@@ -8,6 +8,7 @@
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
 #include "content/character/hair_bubbles.h"
+#include "content/character/makeup_brushes.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -28,6 +29,7 @@ bool checkCharacterFile(const std::string& resourceFolder, const std::string& sc
 void registerAllScenes(World& w) {
   registerCharacterLogic();
   registerHairAndBubbles();
+  registerMakeupBrushes();
   registerCameraRig();
   w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
   w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene);

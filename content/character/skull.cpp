@@ -3,6 +3,7 @@
 #include "content/art_cache.h"
 #include "platform/files.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/paint_surface.h"
 #include "engine/render/texture.h"
 
 namespace mw {
@@ -27,6 +28,9 @@ void addSkull(CharacterBuild& b) {
   rig.paintMaterial->setInt("_isEraser", 0);
   skinnedOn(headMesh, rig.highPoly, rig.paintMaterial);
   headMesh->addComponent<MeshCollider>()->sharedMesh = rig.highPoly;
+  // the makeup paints on the head's own copy of its skin; the skin goes once round the
+  // head in u, so a print at the back continues across the seam
+  headMesh->addComponent<PaintSurface>()->setUp(rig.paintMaterial, rig.highPoly, true);
   rig.headMesh = headMesh;
 }
 

@@ -1,3 +1,4 @@
+#include "content/character/paint_pots.h"
 #include "content/character/ui/panels.h"
 
 namespace mw {
@@ -18,18 +19,14 @@ void addMakeupTools(UiKit& u, GameObject* root) {
   u.iconButton("BrushBig", sizes, Icon::BrushBig, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, -130), 125);
   sizes->setActive(false);
   GameObject* potTable = u.table("Makeup_Table", makeup, Vec2(0, 175), Vec2(1040, 330), rgb(255, 205, 225));
-  struct Pot { const char* name; Color c; };
-  const Pot pots[] = {{"Orange", rgb(250, 140, 40)}, {"Brown", rgb(140, 85, 45)},  {"Purple", rgb(150, 80, 210)},
-                      {"Pink", rgb(250, 120, 180)},  {"Red", rgb(230, 50, 50)},    {"Green", rgb(70, 190, 80)},
-                      {"Blue", rgb(60, 120, 235)},   {"Black", rgb(35, 35, 45)},   {"White", rgb(250, 250, 250)},
-                      {"Yellow", rgb(250, 220, 50)}, {"Cyan", rgb(60, 215, 230)}};
-  for (int i = 0; i < 11; ++i) {
+  for (int i = 0; i < kPaintPotCount; ++i) {
+    const PaintPot& pot = paintPots()[size_t(i)];
     int row = i < 6 ? 0 : 1, col = row == 0 ? i : i - 6;
     float x = row == 0 ? -425 + 170 * float(col) : -340 + 170 * float(col);
-    GameObject* pot = u.elem(std::string("Pot_") + pots[i].name, potTable, Vec2(0.5f, 0.5f),
-                             Vec2(x, row == 0 ? 72 : -78), Vec2(150));
-    u.image(pot, u.tex(std::string("pot") + pots[i].name, [&] { return drawPaintPot(160, pots[i].c); }));
-    pot->addComponent<ui::Button>();
+    GameObject* g = u.elem(std::string("Pot_") + pot.name, potTable, Vec2(0.5f, 0.5f),
+                           Vec2(x, row == 0 ? 72 : -78), Vec2(150));
+    u.image(g, u.tex(std::string("pot") + pot.name, [&] { return drawPaintPot(160, pot.colour); }));
+    g->addComponent<ui::Button>();
   }
 }
 

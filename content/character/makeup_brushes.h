@@ -1,0 +1,26 @@
+// The makeup workshop's logic in the scene: the brush choice beside the texture painter
+// on the main camera, the eleven pots (their open and close animation, pot sound, colour
+// operation), the brush sizes under the brush button, the sponge and the erase-all
+// button, the brush and sponge effects tinted by the paint colour, the burst at a brush
+// change and the splash over an opened pot, and the painting sound that follows the
+// painter's strokes.
+#pragma once
+#include "engine/core/describe.h"
+
+namespace mw {
+
+class World;
+class CharacterRig;
+
+// Replays its object's particle burst whenever the object is switched on (the splash
+// over a pot restarts by being switched off and on).
+class BurstOnEnable : public Component {
+  MW_COMPONENT(BurstOnEnable)
+ public:
+  void onEnable() override;
+};
+
+void attachMakeupBrushes(World& w, CharacterRig& rig);
+void registerMakeupBrushes();
+
+}  // namespace mw

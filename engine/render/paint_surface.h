@@ -1,0 +1,57 @@
+// A paintable surface: its own paint texture, which starts as a copy of the surface's
+// unpainted picture and is what the surface's material draws. A brush print is stamped
+// into it on the CPU where a ray hit the surface's mesh, as a round spot on the surface
+// itself (the texture's stretch at the hit is undone), across the seam where the texture
+// wraps; the changed rectangle goes up with the renderer's next texture upload, so the
+// paint shows in the frame it was made. The material's "_isEraser" turns prints from
+// paint into erasing back to the unpainted picture.
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/describe.h"
+#include "engine/core/mesh.h"
+#include "engine/core/ray.h"
+#include "engine/render/material.h"
+
+namespace mw {
+
+class Texture;
+
+class PaintSurface : public Component {
+  MW_COMPONENT(PaintSurface)
+ public:
+  // Makes the paint texture from the material's main texture (the unpainted picture)
+  // and gives it to the material. `mesh` is the mesh whose triangles the surface's
+  // collider reports in its hits. `wrapU`: the picture goes once round the surface in u,
+  // so a print near u = 0 or 1 continues on the other side.
+  void setUp(MaterialPtr paintMaterial, MeshPtr hitMesh, bool wrapU);
+
+  // One brush print at the hit (its texture coordinate and triangle): radius `scale`
+  // times one and a half texture lengths (the world length per texture unit, averaged
+  // over the mesh); `color` where "_isEraser" is 0, the unpainted picture where it is 1.
+  // False when the surface is not set up.
+  bool stamp(const RaycastHit& hit, const Color& color, float scale);
+  // Back to the unpainted picture, all of it.
+  void clear();
+
+  const MaterialPtr& material() const { return material_; }
+  Texture* paintTexture() const { return paint_.get(); }
+  Texture* unpaintedTexture() const { return unpainted_.get(); }
+  // CPU bytes of the paint texture (the GPU holds one more copy of the same size).
+  size_t paintBytes() const;
+  int stampCount() const { return stamps_; }
+  float textureLength() const { return texLength_; }
+
+  void describe(Describer& d) override;
+
+ private:
+  MaterialPtr material_;
+  MeshPtr mesh_;
+  std::shared_ptr<Texture> unpainted_, paint_;
+  bool wrapU_ = false;
+  float texLength_ = 1;  // local units per texture unit
+  int stamps_ = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,108 @@
+#include "game/makeup_hair/TexturePainter.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/paint_surface.h"
+#include "game/makeup_hair/Curver.h"
+
+namespace mw {
+
+namespace {
+
+constexpr float kIntermediateReach = 100;  // world units
+
+bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
+bool TexturePainter::stampAt(const RaycastHit& hit) {
+  PaintSurface* s = hit.object ? hit.object->getComponent<PaintSurface>() : nullptr;
+  if (!s || !s->enabled()) return false;
+  if (!s->stamp(hit, brushColor, brushScale)) return false;
+  ++stampsThisFrame_;
+  return true;
+}
+
+void TexturePainter::update() {
+  Input& in = world().input();
+  // 1.
+  points_.clear();
+  stampsThisFrame_ = 0;
+  // 2.
+  if (in.pointerUp()) {
+    lastPoint = Vec3(0);
+    if (PaintingStart) {
+      PaintingStart = false;
+      StopPainting.invoke();
+    }
+  }
+  // 3.
+  if (B_CanPaint) {
+    lastPoint = Vec3(0);
+    return;
+  }
+  // 4.
+  if (!in.pointerHeld()) return;
+  Vec3 p = in.pointerPosition();
+  // 5.
+  if (!isZero(lastPoint)) {
+    if (!PaintingStart) {
+      PaintingStart = true;
+      StartPainting.invoke();
+    }
+    float length = glm::length(p - lastPoint);
+    if (length > F_DistancePoints) {
+      segment_.assign({lastPoint, p});
+      Curver::MakeSmoothCurve(segment_, length / F_DistancePoints, points_);
+    }
+  }
+  // 6.
+  Camera* cam = Camera::main(world());
+  if (cam) {
+    PhysicsSystem& physics = world().sys<PhysicsSystem>();
+    RaycastHit hit;
+    if (physics.raycast(cam->screenPointToRay(p), hit, INFINITY, PaintLayer) && hit.object &&
+        hit.object->getComponent<PaintSurface>()) {
+      if (!points_.empty()) {
+        // Each point lands on the surface its own ray meets, which near an edge of the
+        // face need not be the one under the finger.
+        for (const Vec3& q : points_) {
+          RaycastHit h;
+          if (physics.raycast(cam->screenPointToRay(q), h, kIntermediateReach, PaintLayer)) stampAt(h);
+        }
+      } else {
+        stampAt(hit);
+      }
+    }
+  }
+  // 7.
+  lastPoint = p;
+}
+
+void TexturePainter::onDisable() {
+  if (PaintingStart) {
+    PaintingStart = false;
+    StopPainting.invoke();
+  }
+  lastPoint = Vec3(0);
+}
+
+void TexturePainter::CleanPaint() {
+  for (GameObject* o : world().allObjects())
+    if (PaintSurface* s = o->getComponent<PaintSurface>()) s->clear();
+}
+
+void TexturePainter::describe(Describer& d) {
+  d.field("brushColor", brushColor).field("brushScale", brushScale);
+  d.field("lastPoint", lastPoint).field("PaintLayer", PaintLayer);
+  d.field("F_DistancePoints", F_DistancePoints).field("B_CanPaint", B_CanPaint);
+  d.field("PaintingStart", PaintingStart);
+  d.readOnly("StartPainting", [this] { return Json(StartPainting.listenerNames()); });
+  d.readOnly("StopPainting", [this] { return Json(StopPainting.listenerNames()); });
+  d.op("CleanPaint", this, &TexturePainter::CleanPaint);
+}
+
+}  // namespace mw
