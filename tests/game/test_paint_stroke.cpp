@@ -1,0 +1,154 @@
+// The painter's stroke on a small fixture: two paintable cards side by side in front of
+// the camera. A fast stroke from one card to the other must print each intermediate
+// point into the card its own ray meets (it used to print them all into the card under
+// the finger, at the other card's texture coordinates: paint in an unrelated spot).
+#include <gtest/gtest.h>
+
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/paint_surface.h"
+#include "engine/render/texture.h"
+#include "game/makeup_hair/TexturePainter.h"
+#include "tests/support/phone_engine.h"
+
+namespace mw {
+namespace {
+
+MeshPtr card(float x0, float x1) {
+  auto m = std::make_shared<Mesh>();
+  m->positions = {Vec3(x0, -2, 0), Vec3(x1, -2, 0), Vec3(x1, 2, 0), Vec3(x0, 2, 0)};
+  m->normals.assign(4, Vec3(0, 0, -1));
+  m->uvs = {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)};
+  m->indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+struct TwoCards : PhoneEngine {
+  TexturePainter* painter = nullptr;
+  PaintSurface* left = nullptr;
+  PaintSurface* right = nullptr;
+
+  PaintSurface* addCard(const char* name, float x0, float x1) {
+    GameObject* g = w->createObject(name);
+    g->setLayer(10);
+    MeshPtr m = card(x0, x1);
+    g->addComponent<MeshCollider>()->sharedMesh = m;
+    auto mat = Material::create(ShaderKind::Unlit, Color(1));
+    mat->setMainTexture(Texture::create(64, 64, 0xffffffffu));
+    auto* s = g->addComponent<PaintSurface>();
+    s->setUp(mat, m, false);
+    return s;
+  }
+  TwoCards() {
+    GameObject* c = w->createObject("Main Camera");
+    c->setTag("MainCamera");
+    c->addComponent<Camera>();
+    c->transform().setPosition(Vec3(0, 0, -10));
+    painter = c->addComponent<TexturePainter>();
+    painter->F_DistancePoints = 20;
+    left = addCard("Left", -3, -0.01f);
+    right = addCard("Right", 0.01f, 3);
+    frame();
+  }
+  Vec2 screenOf(Vec3 p) {
+    Vec3 s = Camera::main(*w)->worldToScreenPoint(p);
+    return Vec2(s.x, s.y);
+  }
+  int paintedTexels(PaintSurface* s) {
+    int n = 0;
+    const auto& px = s->paintTexture()->pixels().rgba;
+    for (size_t i = 0; i < px.size(); i += 4) n += px[i + 1] < 128;
+    return n;
+  }
+};
+
+TEST(PaintStroke, EachIntermediatePointPrintsIntoTheSurfaceItsRayMeets) {
+  TwoCards f;
+  f.painter->brushColor = Color(1, 0, 0, 1);
+  f.painter->brushScale = 0.02f;
+  Vec2 from = f.screenOf(Vec3(1.5f, 0, 0)), to = f.screenOf(Vec3(-1.5f, 0, 0));
+  f.frame({TouchEvent{0, TouchPhase::Began, from}});
+  ASSERT_EQ(f.right->stampCount(), 1);
+  int rightBefore = f.paintedTexels(f.right);
+  f.frame({TouchEvent{0, TouchPhase::Moved, to}});
+  int n = int(f.painter->intermediatePoints().size());
+  ASSERT_GE(n, 8);
+  // half the points lie over each card (none falls in the gap between them)
+  EXPECT_EQ(f.left->stampCount(), n / 2);
+  EXPECT_EQ(f.right->stampCount(), 1 + n / 2);
+  EXPECT_GT(f.paintedTexels(f.right), rightBefore);
+  // the left card is painted only on its own half of the path: its right end, nowhere
+  // near its left edge where the right card's texture coordinates would have put paint
+  const Image& img = f.left->paintTexture()->pixels();
+  for (int x = 0; x < img.width / 8; ++x) EXPECT_EQ(img.at(x, img.height / 2)[1], 255) << x;
+}
+
+TEST(PaintStroke, APrintIsRoundOnTheSurfaceAndTheEraserBringsBackTheUnpaintedPicture) {
+  TwoCards f;
+  // a card twice as wide as it is tall in the same texture: the print is an ellipse in
+  // the texture, twice as tall as wide, round on the card
+  GameObject* g = f.w->createObject("Wide");
+  MeshPtr m = card(-4, 4);  // 8 × 4 units on a square texture
+  auto mat = Material::create(ShaderKind::Unlit, Color(1));
+  Image checker(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      uint8_t* px = checker.at(x, y);
+      px[0] = px[1] = px[2] = ((x / 8 + y / 8) % 2) ? 200 : 120;
+    }
+  mat->setMainTexture(Texture::fromImage(checker));
+  auto* s = g->addComponent<PaintSurface>();
+  s->setUp(mat, m, false);
+  RaycastHit hit;
+  hit.object = g;
+  hit.triangleIndex = 0;
+  hit.textureCoord = Vec2(0.5f, 0.5f);
+  ASSERT_TRUE(s->stamp(hit, Color(0, 0, 1, 1), 0.05f));
+  const Image& img = s->paintTexture()->pixels();
+  auto blue = [&](int x, int y) { return img.at(x, y)[2] > 240 && img.at(x, y)[0] < 15; };
+  int wide = 0, tall = 0;
+  for (int x = 0; x < 128; ++x) wide += blue(x, 64);
+  for (int y = 0; y < 128; ++y) tall += blue(64, y);
+  EXPECT_GT(wide, 4);
+  EXPECT_NEAR(float(tall) / float(wide), 2.f, 0.35f);
+  // the eraser over the same spot: the checker again, exactly
+  mat->setInt("_isEraser", 1);
+  ASSERT_TRUE(s->stamp(hit, Color(0, 0, 1, 1), 0.05f));
+  EXPECT_EQ(img.rgba, checker.rgba);
+  // clear after paint
+  mat->setInt("_isEraser", 0);
+  s->stamp(hit, Color(1, 0, 1, 1), 0.05f);
+  s->clear();
+  EXPECT_EQ(img.rgba, checker.rgba);
+}
+
+TEST(PaintStroke, APrintAcrossTheSeamOfAWrappingTextureContinuesOnTheOtherSide) {
+  TwoCards f;
+  GameObject* g = f.w->createObject("Band");
+  auto mat = Material::create(ShaderKind::Unlit, Color(1));
+  mat->setMainTexture(Texture::create(64, 64, 0xffffffffu));
+  auto* s = g->addComponent<PaintSurface>();
+  MeshPtr m = card(-2, 2);
+  s->setUp(mat, m, true);
+  RaycastHit hit;
+  hit.object = g;
+  hit.triangleIndex = 0;
+  hit.textureCoord = Vec2(0.995f, 0.5f);
+  ASSERT_TRUE(s->stamp(hit, Color(0, 0, 0, 1), 0.05f));
+  const Image& img = s->paintTexture()->pixels();
+  EXPECT_LT(img.at(63, 32)[0], 20);
+  EXPECT_LT(img.at(0, 32)[0], 20) << "the print goes on past u = 1";
+  EXPECT_LT(img.at(1, 32)[0], 20);
+  EXPECT_EQ(img.at(32, 32)[0], 255);
+  // a print left of u = 0 too
+  mat->setInt("_isEraser", 1);
+  s->stamp(hit, Color(0), 0.05f);
+  hit.textureCoord = Vec2(1.003f, 0.5f);  // past the seam: wraps to the start
+  mat->setInt("_isEraser", 0);
+  s->stamp(hit, Color(0, 0, 0, 1), 0.05f);
+  EXPECT_LT(img.at(0, 32)[0], 20);
+  EXPECT_LT(img.at(62, 32)[0], 20);
+}
+
+}  // namespace
+}  // namespace mw
