@@ -32,6 +32,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
 
   attachCarousel(w, rig, *nav, *hub);
   attachLampAndShower(w, rig, *nav, *hub);
+  attachChoreography(w, *nav, *hub);
   attachFaceRig(w, rig, headAnim);
 }
 

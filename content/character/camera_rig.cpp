@@ -36,10 +36,6 @@ void attachCameraRig(World& w, CharacterRig&) {
   rig->Selfie_View = point("Selfie_View");
   rig->time = 0.35f;
   if (rig->end_point) camObj->transform().setPosition(rig->end_point->transform().position() + kOpeningStep);
-
-  Ref<CameraSystem> r = rig;
-  nav->OpenPose.add([r] { if (r) r->way = "go start"; }, "CameraSystem.way = go start");
-  nav->ClosePose.add([r] { if (r) r->way = "go end"; }, "CameraSystem.way = go end");
 }
 
 void registerCameraRig() {

@@ -141,7 +141,6 @@ void attachHairAndBubbles(World& w, CharacterRig& rig) {
   }
 
   // leaving the hair workshop takes the cap away (until the choreography does it)
-  nav->CloseHair.add([hairRef] { if (hairRef) hairRef->DestroyBubbles(); }, "HairSystemScript.DestroyBubbles");
 }
 
 void registerHairAndBubbles() {

@@ -72,6 +72,13 @@ ControllerPtr buildToolController(const std::string& name, const std::vector<std
   }
   ctl->addTrigger(down);
   l.addAnyStateTransition("Rest").when(down);
+  // "React" as its workshop opens or closes: a quick bounce, then down at rest.
+  ctl->addTrigger("React");
+  auto react = std::make_shared<AnimationClip>("React", false);
+  for (int a = 0; a < 2; ++a)
+    react->scale("", a, AnimationCurve({{0, 1}, {0.09f, a == 1 ? 0.88f : 1.12f}, {0.2f, a == 1 ? 1.06f : 0.94f}, {0.32f, 1}}));
+  l.addState("React", Motion(react)).addTransition("Rest").hasExitTime = true;
+  l.addAnyStateTransition("React").when("React");
   return ctl;
 }
 
@@ -96,40 +103,6 @@ void bindButton(World& w, const std::string& name, std::function<void()> fn, con
   GameObject* g = w.findIncludingInactive(name);
   auto* b = g ? g->getComponent<ui::Button>() : nullptr;
   if (b) b->onClick.add(std::move(fn), label);
-}
-
-// Until the workshop choreography takes them over: the painter works in the makeup
-// workshop only, and the brush is parked on leaving and given back on the next visit.
-void addWorkshopStandIns(MenusAnimationsManager& nav, TexturePainter& painter, ChooseBrush& brush) {
-  Ref<MenusAnimationsManager> n = &nav;
-  Ref<TexturePainter> p = &painter;
-  Ref<ChooseBrush> b = &brush;
-  nav.OpenMakeup.add(
-      [n, p, b] {
-        if (p) {
-          p->setEnabled(true);
-          p->B_CanPaint = false;
-          p->lastPoint = Vec3(0);
-        }
-        if (!n || !b) return;
-        if (b->SpongeEnabled)
-          if (SoundManager* s = SoundManager::instance.get()) s->PlaySpongeSound();
-        if (!n->isInitialising()) {
-          startRoutine(n.get(), b->DecalatedFx());
-          startRoutine(n.get(), b->DecalatedOpenPot());
-        }
-      },
-      "TexturePainter.enabled(true)+ChooseBrush.DecalatedFx+DecalatedOpenPot");
-  nav.CloseMakeup.add(
-      [p, b] {
-        if (p) p->setEnabled(false);
-        if (b) {
-          if (b->ActualBrush != "NoBrush") b->BrushWhenSwipe = b->ActualBrush;
-          b->ActualBrush = "NoBrush";
-        }
-        if (SoundManager* s = SoundManager::instance.get()) s->StopSpongeSound();
-      },
-      "TexturePainter.enabled(false)+ChooseBrush.BrushWhenSwipe");
 }
 
 }  // namespace
@@ -215,12 +188,14 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
     auto* a = brushBtn->addComponent<Animator>();
     a->controller = buildToolController("BrushTool", {"SmallBrush", "MiddleBrush", "BigBrush"}, "NoBrush");
     brush->Animator_Brushes = a;
+    nav->Animator_Makeup_Brush = a;
   }
   if (spongeBtn) {
     auto* a = spongeBtn->addComponent<Animator>();
     a->controller = buildToolController("SpongeTool", {"Use"}, "Stop");
     brush->Animator_Sponge = a;
     brush->SpongeToolAnimator = a;
+    nav->Animator_Makeup_Erase = a;
   }
 
   // the painting sound follows the strokes
@@ -271,7 +246,6 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
   bindButton(w, "Makeup_Erase", [br] { if (br) br->SetEraser(); }, "ChooseBrush.SetEraser");
   Ref<TexturePainter> pr = painter;
   bindButton(w, "Makeup_EraseAll", [pr] { if (pr) pr->CleanPaint(); }, "TexturePainter.CleanPaint");
-  addWorkshopStandIns(*nav, *painter, *brush);
 }
 
 void registerMakeupBrushes() {

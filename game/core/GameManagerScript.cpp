@@ -310,6 +310,14 @@ std::vector<Vec3> GameManagerScript::challengeTargets() const {
           R_EyeLid_Bot_v3, R_Eye_v3,           L_Ear_v3,           R_Ear_v3};
 }
 
+void GameManagerScript::StopResetTweens() {
+  if (!isResetting) return;
+  TweenSystem& tw = world().sys<TweenSystem>();
+  for (GameObject* c : faceRig())
+    if (c) tw.killTarget(c);
+  StopReseting();
+}
+
 void GameManagerScript::StopReseting() {
   isResetting = false;
   if (Sc_DragSystem) Sc_DragSystem->AllEnabled = false;

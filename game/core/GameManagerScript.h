@@ -103,6 +103,8 @@ class GameManagerScript : public Component {
   Vec3 RandomV3(GameObject* controller);
   // A random eye target in a band that follows the eyelids' heights.
   Vec3 RandomV3LimitedEye(EyeController* controller, bool Left, float EyelidYMax, float EyelidYMin);
+  // Stops the face tweens of a running reset where they are and ends the reset.
+  void StopResetTweens();
   // Sends the head back to its idle animation when it is elsewhere.
   void CheckReturnAnimationIddle();
 

@@ -74,16 +74,8 @@ void MenusAnimationsManager::start() {
   initialisation = false;
 }
 
-void MenusAnimationsManager::recordRestingPositionsAndAddListeners() {}
 // Steps 3 to 5 of the frame: the grimace cord, the background cord, the shower.
 void MenusAnimationsManager::cordsAndShowerInput() { showerInput(); }
-
-void MenusAnimationsManager::ResetAnimator(Animator* a) {
-  if (!a) return;
-  GameObject* g = a->gameObject();
-  g->setActive(false);
-  g->setActive(true);
-}
 
 void MenusAnimationsManager::update() {
   if (!B_CanSwipe) {
@@ -229,7 +221,9 @@ void MenusAnimationsManager::OpenWorkShop() {
              [this](float x) { setBackdropX(x); })
         .setTag(kMoveTag)
         .setOwner(this)
-        .setOnComplete([this] { B_CanSwipe = true; });
+        // The photo editor may have opened while the backdrop was still moving: it keeps
+        // the carousel still until it closes.
+        .setOnComplete([this] { if (!B_PhotoEditorOpen) B_CanSwipe = true; });
   } else {
     B_CanSwipe = true;  // nowhere to move to; never leave the carousel stuck
   }
@@ -314,6 +308,7 @@ void MenusAnimationsManager::describe(Describer& d) {
     Event* ev = e.e;
     d.readOnly(e.n, [ev] { return Json(ev->listenerNames()); });
   }
+  describeChoreography(d);
   d.op("GoToWorkShop", this, &MenusAnimationsManager::GoToWorkShop);
   d.op("NextWorkshop", this, &MenusAnimationsManager::NextWorkshop);
   d.op("PreviousWorkshop", this, &MenusAnimationsManager::PreviousWorkshop);

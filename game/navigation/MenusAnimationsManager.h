@@ -76,6 +76,22 @@ class MenusAnimationsManager : public Component {
   // The shower's animation: float "Blend" (tilt), trigger "React".
   Ref<Animator> Animator_Hair_Shower;
 
+  // The workshops' tools that slide in when their workshop opens and out when it closes.
+  Ref<ui::RectTransform> RT_Makeup_Lamp, RT_Makeup_EraseAll, RT_Makeup_Erase, RT_Makeup_Brush, RT_Makeup_Table,
+      RT_Grimace_EraseAll, RT_Grimace_Random, RT_Grimace_Help, RT_Grimace_Faces, RT_Hair_Paint, RT_Pose_Background,
+      RT_Pose_Table;  // RT_Hair_Shower stands with the shower
+  Ref<ui::Button> CloseLampButton;
+  Ref<ui::Button> Bu_CloseSelfieButton;
+  Ref<ui::Button> Bu_CloseHelpButton;
+  // Interface units a tool slides away from its resting place.
+  float AnimationDistance = 700;
+  Ref<Animator> Animator_Makeup_Lamp, Animator_Makeup_EraseAll, Animator_Makeup_Erase, Animator_Makeup_Brush;
+  Ref<Animator> Animator_Grimace_EraseAll, Animator_Grimace_Random, Animator_Grimace_Help;
+  Ref<Animator> Animator_Pose_Ratio1, Animator_Pose_Ratio2, Animator_Pose_Ratio3, Animator_Pose_Background;
+  // Fed to the character's "Move" blend: the idle sways in the makeup workshop.
+  float F_StopBlend = 0;
+  bool B_SelfieOn = false;
+
   void start() override;
   void update() override;
   void describe(Describer& d) override;
@@ -98,6 +114,20 @@ class MenusAnimationsManager : public Component {
   float fxTimer() const { return F_FxTimer; }
   // Wash spheres under their container.
   int washSphereCount() const;
+
+  // The selfie mode, the pose change and the photo editor (called by the pose workshop),
+  // and the character's reset animation (a button of the scene).
+  void OSelfie();
+  void CSelfie();
+  void NextPose();
+  void OpenScreenshot();
+  void CloseScreenshot();
+  void ResetAnimation();
+
+  bool photoEditorOpen() const { return B_PhotoEditorOpen; }
+  // Resting anchored positions of the two pull cords, recorded as the scene starts.
+  Vec2 originCoordRand() const { return OriginCoordRand; }
+  Vec2 originCoordBG() const { return OriginCoordBG; }
 
  private:
   void SwipeDetection();
@@ -130,6 +160,34 @@ class MenusAnimationsManager : public Component {
   void ShowerEnd();
   void WaitForFxToStop();
 
+  // The choreography (MenusAnimationsManagerChoreography.cpp).
+  struct Tool {
+    Ref<ui::RectTransform> MenusAnimationsManager::*rect;
+    Vec2 MenusAnimationsManager::*origin;
+    Vec2 offset;  // in units of AnimationDistance
+  };
+  static const Tool kTools[13];
+  void addChoreographyListeners();
+  void slideIn(const Tool& t, const char* tag);
+  void slideOut(const Tool& t, const char* tag);
+  void OMakeup();
+  void CMakeup();
+  void OGrimace();
+  void CMGrimace();
+  void OHair();
+  void CHair();
+  void OPose();
+  void CPose();
+  void StopBlendUpdate();
+  Routine CloseEyeReset();
+  void describeChoreography(Describer& d);
+
+  Vec2 OriginCoordRand{0, 0}, OriginCoordBG{0, 0};
+  Vec2 OriginCoordLamp{0, 0}, OriginCoordSponge{0, 0}, OriginCoordMakeupEA{0, 0}, OriginCoordBrush{0, 0},
+      OriginCoordMakeupT{0, 0}, OriginCoordGrimEA{0, 0}, OriginCoordHelp{0, 0}, OriginCoordFaces{0, 0},
+      OriginCoordHairT{0, 0}, OriginCoordShower{0, 0}, OriginCoordPoseT{0, 0};
+  // Between OpenScreenshot and CloseScreenshot: the backdrop's arrival leaves swiping off.
+  bool B_PhotoEditorOpen = false;
   bool initialisation = true;
   bool B_ShowerStarted = false;
   float F_FxTimer = 0;

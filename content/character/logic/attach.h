@@ -36,5 +36,8 @@ void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, Ga
 // with its grab point and state machine, its water, the wash sphere template, spawn
 // point and container, the nozzle that keeps the water under the handle.
 void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+// choreography.cpp: the sliding tools, their animations and buttons, and the pieces of
+// the brushes, the background and the photo editor the workshops' choreography reaches.
+void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
 
 }  // namespace mw

@@ -48,19 +48,13 @@ void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& na
   nav.LightMaterial = rig.lightMaterial;
   auto* lampOn = componentOn<ui::Button>(w, "Makeup_Lamp");
   auto* lampOff = componentOn<ui::Button>(w, "CloseLampButton");
+  // (leaving makeup with the light on presses the off control: the choreography does it)
   if (lampOn && lampOff) {
     ObjRef off = lampOff->gameObject();
     lampOn->onClick.add([n] { if (n) n->LightUp(); }, "MenusAnimationsManager.LightUp");
     lampOn->onClick.add([off] { if (off) off->setActive(true); }, "CloseLampButton.SetActive(true)");
     lampOff->onClick.add([n] { if (n) n->LightDown(); }, "MenusAnimationsManager.LightDown");
     lampOff->onClick.add([off] { if (off) off->setActive(false); }, "CloseLampButton.SetActive(false)");
-    // Leaving makeup with the light on switches it off through the off control.
-    Ref<ui::Button> offButton = lampOff;
-    nav.CloseMakeup.add(
-        [n, offButton] {
-          if (n && offButton && n->AlphaLight > 0) offButton->onClick.invoke();
-        },
-        "CloseLampButton.onClick (lamp lit)");
   }
 
   // the shower: the handle, its grab point and state machine, the water and the spheres

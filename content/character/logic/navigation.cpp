@@ -4,60 +4,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace mw {
-
-namespace {
-
-// Until the workshop choreography lands, each workshop shows its own panel and the
-// grimace workshop opens the face to touch; these are scene listeners like any other.
-void addWorkshopListeners(World& w, MenusAnimationsManager& nav, GameManagerScript& hub) {
-  struct Panel { Event* open; Event* close; const char* name; };
-  Panel panels[] = {{&nav.OpenMakeup, &nav.CloseMakeup, "MakeupPanel"},
-                    {&nav.OpenGrimace, &nav.CloseGrimace, "GrimacePanel"},
-                    {&nav.OpenHair, &nav.CloseHair, "HairPanel"},
-                    {&nav.OpenPose, &nav.ClosePose, "NewPosePanel"}};
-  for (Panel& p : panels) {
-    ObjRef panel = w.findIncludingInactive(p.name);
-    std::string n = p.name;
-    p.open->add(
-        [panel] {
-          if (!panel) return;
-          panel->setActive(true);
-          for (Transform* t : panel->transform().children()) t->gameObject()->setActive(true);
-        },
-        n + ".SetActive(true)");
-    p.close->add([panel] { if (panel) panel->setActive(false); }, n + ".SetActive(false)");
-  }
-  // The workshop ambience follows the room ("Room": 1 makeup, 1.3 as the scene starts,
-  // 2 grimace, 3 hair, 4 pose), in the order each workshop's opening uses.
-  Ref<MenusAnimationsManager> navRef = &nav;
-  auto room = [](float v) {
-    return [v] {
-      if (SoundManager* s = SoundManager::instance.get()) {
-        s->StartAmbiance();
-        s->InstantAmbianceParameter(v);
-      }
-    };
-  };
-  nav.OpenMakeup.add(
-      [navRef] {
-        SoundManager* s = SoundManager::instance.get();
-        if (!s || !navRef) return;
-        s->InstantAmbianceParameter(navRef->isInitialising() ? 1.3f : 1.0f);
-        s->StartAmbiance();
-      },
-      "SoundManager.InstantAmbianceParameter(1)+StartAmbiance");
-  nav.OpenGrimace.add(room(2), "SoundManager.StartAmbiance+InstantAmbianceParameter(2)");
-  nav.OpenHair.add(room(3), "SoundManager.StartAmbiance+InstantAmbianceParameter(3)");
-  nav.OpenPose.add(room(4), "SoundManager.StartAmbiance+InstantAmbianceParameter(4)");
-  Ref<GameManagerScript> h = &hub;
-  nav.OpenGrimace.add([h] { if (h) h->SetCanModify(true); }, "GameManagerScript.SetCanModify(true)");
-  nav.CloseGrimace.add([h] { if (h) h->SetCanModify(false); }, "GameManagerScript.SetCanModify(false)");
-}
-
-}  // namespace
 
 void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub) {
   nav.Sc_GameManager = &hub;
@@ -95,7 +43,6 @@ void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, Ga
     nav.NextWorkShopButton = next;
     next->onClick.add([n] { if (n) n->NextWorkshop(); }, "MenusAnimationsManager.NextWorkshop");
   }
-  addWorkshopListeners(w, nav, hub);
 }
 
 }  // namespace mw

@@ -38,6 +38,7 @@ void addInterface(CharacterBuild& b) {
   addGrimaceTools(u, root);
   addHairTools(u, root, *b.rig);
   addPoseTools(u, root);
+  addToolAnimations(u, root);
   addPhotoPanels(u, root, *b.rig);
   addPrompts(u, root);
   addLoadingOverlay(u, root);

@@ -17,6 +17,9 @@ void addMakeupTools(UiKit& u, GameObject* root);
 void addGrimaceTools(UiKit& u, GameObject* root);
 void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig);
 void addPoseTools(UiKit& u, GameObject* root);
+// tool_animations.cpp: each sliding tool's "React" animation; the grimace help's close
+// button.
+void addToolAnimations(UiKit& u, GameObject* root);
 // photo_editor.cpp: "BackgroundPanel", "SavePanel" and the photo editor.
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
 // prompts.cpp: "RateUsPanel" and "AutorizationPanel".

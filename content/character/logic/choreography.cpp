@@ -1,0 +1,94 @@
+#include "content/character/logic/attach.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/GameManagerScript.h"
+#include "game/navigation/MenusAnimationsManager.h"
+#include "game/photo/BackgroundScript.h"
+#include "game/photo/ScreenshotEditScript.h"
+
+namespace mw {
+
+void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript& hub) {
+  auto rect = [&](const char* n) { return componentOn<ui::RectTransform>(w, n); };
+  auto anim = [&](const char* n) { return componentOn<Animator>(w, n); };
+  auto button = [&](const char* n) { return componentOn<ui::Button>(w, n); };
+  nav.RT_Makeup_Lamp = rect("Makeup_Lamp");
+  nav.RT_Makeup_EraseAll = rect("Makeup_EraseAll");
+  nav.RT_Makeup_Erase = rect("Makeup_Erase");
+  nav.RT_Makeup_Brush = rect("Makeup_Brush");
+  nav.RT_Makeup_Table = rect("Makeup_Table");
+  nav.RT_Grimace_EraseAll = rect("Grimace_EraseAll");
+  nav.RT_Grimace_Random = rect("Grimace_Random");
+  nav.RT_Grimace_Help = rect("Grimace_Help");
+  nav.RT_Grimace_Faces = rect("Grimace_Faces");
+  nav.RT_Hair_Paint = rect("Hair_Paint");
+  nav.RT_Pose_Background = rect("Pose_Background");
+  nav.RT_Pose_Table = rect("Pose_Table");
+  nav.Animator_Makeup_Lamp = anim("Makeup_Lamp");
+  nav.Animator_Makeup_EraseAll = anim("Makeup_EraseAll");
+  nav.Animator_Grimace_EraseAll = anim("Grimace_EraseAll");
+  nav.Animator_Grimace_Random = anim("Grimace_Random");
+  nav.Animator_Grimace_Help = anim("Grimace_Help");
+  nav.Animator_Pose_Ratio1 = anim("PoseBtn");
+  nav.Animator_Pose_Ratio2 = anim("ZoomInBtn");
+  nav.Animator_Pose_Ratio3 = anim("ZoomOutBtn");
+  nav.Animator_Pose_Background = anim("Pose_Background");
+  // A tool slides from far enough that none of it is left on the screen.
+  nav.AnimationDistance = 700;
+  nav.CloseLampButton = button("CloseLampButton");
+  nav.Bu_CloseSelfieButton = button("SelfieOutBtn");
+  nav.Bu_CloseHelpButton = button("CloseHelpButton");
+
+  Ref<MenusAnimationsManager> n = &nav;
+  Ref<GameManagerScript> h = &hub;
+  // The face reset button springs the face back and plays the character's reset.
+  if (ui::Button* reset = button("Grimace_EraseAll")) {
+    reset->onClick.add([h] { if (h) h->Reset(); }, "GameManagerScript.Reset");
+    reset->onClick.add([n] { if (n) n->ResetAnimation(); }, "MenusAnimationsManager.ResetAnimation");
+  }
+  // The help shows the handles to pull until its close button is pressed.
+  ObjRef closeHelp = w.findIncludingInactive("CloseHelpButton");
+  if (ui::Button* help = button("Grimace_Help"))
+    help->onClick.add([h, closeHelp] {
+      if (h) h->ShowHandles = true;
+      if (closeHelp) closeHelp->setActive(true);
+    }, "GameManagerScript.ShowHandles = true + CloseHelpButton.SetActive(true)");
+  if (nav.Bu_CloseHelpButton)
+    nav.Bu_CloseHelpButton->onClick.add([h, closeHelp] {
+      if (h) h->ShowHandles = false;
+      if (closeHelp) closeHelp->setActive(false);
+    }, "GameManagerScript.ShowHandles = false + CloseHelpButton.SetActive(false)");
+
+  // Until the pose workshop's own component lands, its table changes the pose and turns
+  // the selfie mode on and off straight through the navigation.
+  ObjRef selfieOut = w.findIncludingInactive("SelfieOutBtn");
+  if (ui::Button* pose = button("PoseBtn")) pose->onClick.add([n] { if (n) n->NextPose(); }, "MenusAnimationsManager.NextPose");
+  if (ui::Button* selfie = button("SelfieInBtn"))
+    selfie->onClick.add([n, selfieOut] {
+      if (!n || n->B_SelfieOn) return;
+      n->OSelfie();
+      if (selfieOut) selfieOut->setActive(true);
+    }, "MenusAnimationsManager.OSelfie + SelfieOutBtn.SetActive(true)");
+  if (nav.Bu_CloseSelfieButton)
+    nav.Bu_CloseSelfieButton->onClick.add([n, selfieOut] {
+      if (n && n->B_SelfieOn) n->CSelfie();
+      if (selfieOut) selfieOut->setActive(false);
+    }, "MenusAnimationsManager.CSelfie + SelfieOutBtn.SetActive(false)");
+
+  // The flat background picture and the photo editor, as far as the choreography
+  // reaches them.
+  if (GameObject* bgPanel = w.findIncludingInactive("BackgroundPanel")) {
+    auto* bg = bgPanel->addComponent<BackgroundScript>();
+    bg->I_background = componentOn<ui::Image>(w, "I_background");
+    hub.Sc_BackgroundScript = bgPanel;
+  }
+  if (GameObject* editor = w.findIncludingInactive("PhotoEditor")) {
+    auto* ed = editor->addComponent<ScreenshotEditScript>();
+    ed->CanvasParent = w.findIncludingInactive("StickerLayer");
+    hub.Sc_StickerScript = editor;
+  }
+}
+
+}  // namespace mw
