@@ -350,7 +350,10 @@ void MenusAnimationsManager::CPose() {
   for (Animator* a : {Animator_Pose_Ratio1.get(), Animator_Pose_Ratio2.get(), Animator_Pose_Ratio3.get(),
                       Animator_Pose_Background.get()})
     react(a);
-  if (Sc_GameManager && Sc_GameManager->CameraSystemManager) Sc_GameManager->CameraSystemManager->SetHeadPosition();
+  // As the scene starts no pose has moved the head yet: measuring it now would only
+  // catch the idle sway, and the camera's opening glide would never end on its view.
+  if (!initialisation && Sc_GameManager && Sc_GameManager->CameraSystemManager)
+    Sc_GameManager->CameraSystemManager->SetHeadPosition();
 }
 
 void MenusAnimationsManager::OSelfie() {

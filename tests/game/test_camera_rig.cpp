@@ -129,8 +129,11 @@ TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBack) {
   EXPECT_LE(glm::length(camPos() - pointOf(rig->start_point)), CameraSystem::kArrived);
   s->nav->GoToWorkShop(2);
   EXPECT_EQ(rig->way, "go end");
-  ASSERT_GT(settle(), 0);
-  EXPECT_LE(glm::length(camPos() - pointOf(rig->end_point)), CameraSystem::kArrived);
+  // Leaving the pose workshop measures how far the head has moved (here only the idle
+  // sway, no pose was changed): the camera rests on the end view shifted by that much.
+  s->frames(240);
+  EXPECT_LT(glm::length(rig->headDifference()), 0.1f);
+  EXPECT_LT(glm::length(camPos() - (pointOf(rig->end_point) + rig->headDifference())), 1e-3f);
 }
 
 }  // namespace

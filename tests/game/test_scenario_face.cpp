@@ -22,9 +22,11 @@ sc::Run runOk(const std::string& script, const std::string& character = "Tobrik"
   return sc::runChecked(s, script);
 }
 
-TEST(ScenarioFace, AfterStartTheRigIsRegisteredAndOnlyTheMouthHandleIsLive) {
+// The makeup workshop resets the face as the scene starts, and a reset makes every mouth
+// shape live until a mouth handle is picked.
+TEST(ScenarioFace, AfterStartTheRigIsRegisteredAndEveryMouthShapeIsLive) {
   sc::Setup s;
-  s.frames = 3;
+  s.frames = 30;  // after the reset the makeup workshop makes as the scene starts
   sc::Run r = sc::run(s, "", "");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const json& d = r.dump;
@@ -44,10 +46,9 @@ TEST(ScenarioFace, AfterStartTheRigIsRegisteredAndOnlyTheMouthHandleIsLive) {
   }
   for (const char* h : {"MouthHandle", "SmileHandle", "GrinHandle", "ZigzagHandle"})
     EXPECT_EQ(sc::field(d, "Main Camera", "DragSystem", h), sc::object(d, h)["path"]) << h;
-  EXPECT_TRUE(sc::object(d, "MouthHandleParent")["active"].get<bool>());
-  for (const char* p : {"SmileHandleParent", "GrinHandleParent", "ZigzagHandleParent"})
-    EXPECT_FALSE(sc::object(d, p)["active"].get<bool>()) << p;
-  // the hub's switches at creation
+  for (const char* p : {"MouthHandleParent", "SmileHandleParent", "GrinHandleParent", "ZigzagHandleParent"})
+    EXPECT_TRUE(sc::object(d, p)["active"].get<bool>()) << p;
+  // the hub's switches once the start's reset is over
   EXPECT_EQ(sc::field(d, "Main Camera", "GameManagerScript", "canModify"), false);
   EXPECT_EQ(sc::field(d, "Main Camera", "GameManagerScript", "ShowHandles"), false);
   EXPECT_EQ(sc::field(d, "Main Camera", "GameManagerScript", "isResetting"), false);

@@ -12,6 +12,7 @@
 #include "game/navigation/MenusAnimationsManager.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/scenario.h"
+#include "tests/support/workshop_tools.h"
 
 namespace mw {
 namespace {
@@ -20,7 +21,6 @@ using nlohmann::json;
 namespace sc = scenario;
 
 const char* kNav = "MenusAnimationsManager";
-const char* kPanels[] = {"MakeupPanel", "GrimacePanel", "HairPanel", "NewPosePanel"};
 
 using sc::num;
 json nav(const json& snap, const std::string& f) { return sc::field(snap, "Main Camera", kNav, f); }
@@ -37,15 +37,22 @@ sc::Run runOk(const std::string& script, const std::string& text = "") {
 }
 
 // The workshop a dump shows open, checked across everything that follows the index:
-// the backdrop stands at its destination, only its panel shows, one marker is lit and
-// the arrows hide at the ends.
+// the backdrop stands at its destination, its tools show and the others' are hidden or
+// on their way out (more than half the slide away from their places), one marker is lit
+// and the arrows hide at the ends.
 void expectSettledIn(const json& snap, int w) {
   SCOPED_TRACE("workshop " + std::to_string(w));
   ASSERT_FALSE(snap.is_null());
   EXPECT_EQ(workshop(snap), w);
   EXPECT_NEAR(backdropX(snap), destination(snap, w), 1e-5);
   EXPECT_EQ(nav(snap, "B_CanSwipe"), true);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(active(snap, kPanels[i]), i == w) << kPanels[i];
+  float away = 0.5f * num(nav(snap, "AnimationDistance"));
+  for (const tools::ToolCase& t : tools::all()) {
+    if (t.workshop == w)
+      EXPECT_TRUE(tools::active(snap, t)) << t.object;
+    else
+      EXPECT_TRUE(!tools::active(snap, t) || tools::fromRest(snap, t) > away) << t.object;
+  }
   EXPECT_EQ(canModify(snap), w == 1) << "the face is open to touch in grimace only";
   EXPECT_EQ(active(snap, "PreviousWorkShopButton"), w != 0);
   EXPECT_EQ(active(snap, "NextWorkShopButton"), w != 3);

@@ -52,7 +52,9 @@ struct EyeRig {
     cam->fieldOfView = 40;
     hub = c->addComponent<GameManagerScript>();
     nav = c->addComponent<MenusAnimationsManager>();
-    nav->B_CanSwipe = false;
+    // Only its workshop index is read here: the carousel does not start (its start opens
+    // the makeup workshop, which springs the face back to rest).
+    nav->setEnabled(false);
     hub->Sc_AnimationManager = nav;
     GameObject* head = w->createObject("Head");
     head->transform().setLocalPosition(Vec3(0, 0, 5));
