@@ -145,8 +145,9 @@ TEST_F(Choreo, AQuickReversalNeverHidesAMakeupTool) {
   s->nav->GoToWorkShop(0);
   for (int i = 0; i < 60; ++i) {
     s->frame();
-    for (const Tool& t : tools)
+    for (const Tool& t : tools) {
       if (t.c->workshop == 0) ASSERT_TRUE(t.obj->activeSelf()) << t.c->object << " frame " << i;
+    }
   }
   expectToolsOf(0);
 }
