@@ -80,7 +80,7 @@ struct CharacterDef {
   std::array<AxisLimits, kControllerCount> limits{};
   // the random look of the eyes, and the eyelids' closed heights
   AxisLimits eyeTarget{};
-  float topY = -0.45f, botY = 0.35f;
+  float topY = -0.62f, botY = 0.46f;
 
   const AxisLimits& limitsOf(const std::string& controller) const;
 };

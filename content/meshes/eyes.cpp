@@ -45,24 +45,32 @@ Mesh buildIris(float radius, float frac, const Color& iris) {
 }
 
 Mesh buildEyelid(float radius, bool top, const Color& skin) {
+  // A lid turns about the eye's left-right axis, so it is a band of the sphere between two
+  // angles around that axis: its rim is an arc from one corner of the eye to the other
+  // and stays one whatever the turn, and the band runs on over the top (or under the
+  // bottom) and down the back, so a lid turned shut still covers the eyeball behind its
+  // rim. The bottom lid is a hair smaller, so a shut top lid closes over it.
   MeshBuilder b(top ? "EyelidTop" : "EyelidBottom");
-  float edge = glm::radians(top ? kTopLidEdgeDeg : kBotLidEdgeDeg);
-  float r = radius * 1.1f;
-  float span = glm::radians(118.f);
-  Color lash(0.16f, 0.1f, 0.09f, 1);
-  Color lid = shade(skin, 0.93f);
+  const float edge = glm::radians(top ? kTopLidEdgeDeg : kBotLidEdgeDeg);
+  const float span = glm::radians(150.f);
+  const float lashDeg = 3.5f;
+  const float r = radius * (top ? 1.1f : 1.08f);
+  const Color lash(0.16f, 0.1f, 0.09f, 1);
+  const Color lid = shade(skin, 0.93f);
+  // rows crowd toward the rim, where the lashes and the rolled-out rim need them
+  auto fromRim = [&](float v) { return span * (top ? v * v : (1 - v) * (1 - v)); };
   std::function<Color(float, float)> col = [&](float, float v) {
-    float e = top ? v : 1 - v;  // 0 at the edge
-    return e < 0.09f ? lash : lid;
+    return glm::degrees(fromRim(v)) < lashDeg ? lash : lid;
   };
-  b.grid(20, 9,
+  b.grid(20, 16,
          [&](float u, float v) {
-           float ph = (u - 0.5f) * 2 * span;
-           float el = top ? edge + (kPi / 2 - edge) * v : -kPi / 2 + (edge + kPi / 2) * v;
+           float a = kPi * (1 - u);  // corner to corner
+           float off = fromRim(v);
+           float th = top ? edge + off : edge - off;
            // the rim rolls out a little so the lashes read against the eyeball
-           float e = top ? v : 1 - v;
-           float rr = r * (1.f + 0.05f * std::exp(-e * 18.f));
-           return Vec3(std::sin(ph) * std::cos(el), std::sin(el), -std::cos(ph) * std::cos(el)) * rr;
+           float rr = r * (1.f + 0.05f * std::exp(-glm::degrees(off) / 2.4f));
+           float s = std::sin(a);
+           return Vec3(std::cos(a), s * std::sin(th), -s * std::cos(th)) * rr;
          },
          Color(1), true, &col);
   return b.finish();

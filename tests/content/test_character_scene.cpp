@@ -239,8 +239,8 @@ TEST(CharacterSceneBinary, UnknownCharacterExits2) {
 }
 
 // The rig's conventions as the face components will drive it: an eyelid bone turned by
-// (-100 x its controller's y, 0, 0) closes at the file's closed heights (top and bottom
-// edges meet below the eye's middle), and an ear bone turned as its controller rises
+// (-100 x its controller's y, 0, 0) closes at the file's closed heights (the top lid's
+// rim comes down over the bottom one's, so no slit of eye shows), and an ear bone turned as its controller rises
 // lifts the ear's tip on both sides.
 TEST(CharacterRigConventions, EyelidsCloseAndEarsLift) {
   FakePlatform plat;
@@ -265,7 +265,8 @@ TEST(CharacterRigConventions, EyelidsCloseAndEarsLift) {
     Vec3 topShut = edge(top, kTopLidEdgeDeg, rig->top_Y), botShut = edge(bot, kBotLidEdgeDeg, rig->bot_Y);
     EXPECT_LT(topShut.y, topOpen.y) << side;
     EXPECT_GT(botShut.y, botOpen.y) << side;
-    EXPECT_NEAR(topShut.y, botShut.y, 0.03f) << side;
+    EXPECT_LE(topShut.y, botShut.y) << side << ": a slit of eye shows between the shut lids";
+    EXPECT_GT(topShut.y, botShut.y - 0.06f) << side;  // and no further
     EXPECT_LT(topShut.z, eye.z) << side;  // still in front of the eye
   }
   for (const char* name : {"L_EarController", "R_EarController"}) {
