@@ -2,7 +2,7 @@
 // hold finite samples and give finite, bounded gains and pitch for any parameter values,
 // with every event left out named in one error line, never a crash, a hang or unbounded
 // memory. The lowest sample rate keeps each synthesis short.
-// fuzz-sources: engine/audio/sound_bank.cpp engine/audio/synth.cpp engine/core/json_text.cpp platform/files.cpp
+// fuzz-sources: engine/audio/sound_bank.cpp engine/audio/synth.cpp engine/core/json_text.cpp engine/core/startup_profile.cpp platform/files.cpp
 // fuzz-max-len: 8192
 // fuzz-dict: json.dict
 #include <cmath>
