@@ -270,6 +270,33 @@ Image drawScreenMarker(int size) {
   return img;
 }
 
+Image drawPaintHalo(int size, int drops, float dropRadius) {
+  Image img(size, size, 0x00000000u);
+  Painter2D p(img);
+  float s = float(size), r = 0.5f * s - dropRadius * s - 2;
+  for (int i = 0; i < drops; ++i) {
+    float a = 6.2831853f * float(i) / float(drops) + 0.3f;
+    Vec2 c = Vec2(s / 2) + r * Vec2(std::cos(a), std::sin(a));
+    p.circle(c, dropRadius * s, kWhite);
+    p.circle(c + Vec2(-0.3f, 0.3f) * dropRadius * s, 0.3f * dropRadius * s, Color(1, 1, 1, 0.6f));
+  }
+  return img;
+}
+
+Image drawFoam(int size) {
+  Image img(size, size, 0x00000000u);
+  Painter2D p(img);
+  float s = float(size);
+  const Vec3 bubbles[] = {{0.2f, 0.8f, 0.1f}, {0.36f, 0.9f, 0.07f}, {0.8f, 0.78f, 0.12f}, {0.9f, 0.6f, 0.06f},
+                          {0.12f, 0.3f, 0.08f}, {0.86f, 0.22f, 0.09f}, {0.64f, 0.92f, 0.06f}};
+  for (const Vec3& b : bubbles) {
+    p.circle(Vec2(b.x, b.y) * s, b.z * s, Color(1, 1, 1, 0.75f));
+    p.ring(Vec2(b.x, b.y) * s, b.z * s, 0.012f * s, rgb(150, 200, 240));
+    p.circle(Vec2(b.x - b.z * 0.35f, b.y + b.z * 0.35f) * s, b.z * 0.25f * s, kWhite);
+  }
+  return img;
+}
+
 Image drawSparkle(int size) {
   Image img(size, size, 0x00000000u);
   Painter2D p(img);

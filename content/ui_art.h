@@ -34,6 +34,10 @@ Image drawBackground(int index, int w, int h);  // pose workshop pictures
 Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdrop
 Image drawBlind(int w, int h);                  // the roller blind over the backdrop
 Image drawSparkle(int size);                    // particle sprite
+// A ring of white paint drops (tinted with the paint colour), drop radius a share of size.
+Image drawPaintHalo(int size, int drops, float dropRadius);
+// A few white foam bubbles at the edge of the picture (the sponge in use).
+Image drawFoam(int size);
 // The glow of a mouth shape being pulled (0 mouth, 1 smile, 2 grin, 3 zigzag): a soft
 // coloured outline of the shape on a clear picture, white at its core.
 Image drawMouthMask(int mask, int w, int h);

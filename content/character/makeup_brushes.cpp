@@ -2,6 +2,7 @@
 
 #include "content/art_cache.h"
 #include "content/character/paint_pots.h"
+#include "content/character/ui/kit.h"
 #include "content/character_rig.h"
 #include "content/character_scene.h"
 #include "content/ui_art.h"
@@ -107,6 +108,11 @@ void bindButton(World& w, const std::string& name, std::function<void()> fn, con
 
 }  // namespace
 
+void TintFromMaterial::lateUpdate() {
+  if (!material) return;
+  if (auto* img = getComponent<ui::Image>()) img->color = material->color();
+}
+
 void BurstOnEnable::onEnable() {
   if (auto* ps = getComponent<ParticleSystem>()) ps->play();
 }
@@ -131,29 +137,27 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
   brush->Effect_Material->name = "BrushEffect";
   brush->Effect_Material->setMainTexture(artTexture("sparkle", [] { return drawSparkle(64); }));
 
+  UiKit u{w};
   GameObject* brushBtn = w.findIncludingInactive("Makeup_Brush");
   GameObject* spongeBtn = w.findIncludingInactive("Makeup_Erase");
   GameObject* table = w.findIncludingInactive("Makeup_Table");
-  // the three brush effects sparkle around the brush button, more for a bigger brush
-  struct Fx { ObjRef ChooseBrush::*field; const char* name; float size, rate; };
-  for (const Fx& f : {Fx{&ChooseBrush::Effect_SmallBrush, "Effect_SmallBrush", 0.3f, 5},
-                      Fx{&ChooseBrush::Effect_MidBrush, "Effect_MidBrush", 0.45f, 8},
-                      Fx{&ChooseBrush::Effect_BigBrush, "Effect_BigBrush", 0.65f, 11}}) {
-    ParticleSystem* ps = uiEffect(w, brushBtn, f.name, brush->Effect_Material);
-    ps->startSize = f.size;
-    ps->emissionRate = f.rate;
-    ps->gameObject()->setActive(false);
-    brush->*f.field = ps->gameObject();
+  // the three brush effects: a ring of paint drops around the brush button in the paint
+  // colour, more and bigger drops for a bigger brush; the sponge's foam round its button
+  struct Fx { ObjRef ChooseBrush::*field; const char* name; int drops; float drop; };
+  for (const Fx& f : {Fx{&ChooseBrush::Effect_SmallBrush, "Effect_SmallBrush", 6, 0.045f},
+                      Fx{&ChooseBrush::Effect_MidBrush, "Effect_MidBrush", 8, 0.06f},
+                      Fx{&ChooseBrush::Effect_BigBrush, "Effect_BigBrush", 10, 0.075f}}) {
+    GameObject* g = u.elem(f.name, brushBtn, Vec2(0.5f), Vec2(0), Vec2(240));
+    u.image(g, u.tex(std::string("halo") + f.name, [&] { return drawPaintHalo(240, f.drops, f.drop); }));
+    g->addComponent<TintFromMaterial>()->material = brush->Effect_Material;
+    g->setActive(false);
+    brush->*f.field = g;
   }
-  // the sponge's foam: white, rising
   {
-    auto foam = Material::create(ShaderKind::UnlitTransparent, Color(1));
-    foam->name = "SpongeFoam";
-    foam->setMainTexture(artTexture("sparkle", [] { return drawSparkle(64); }));
-    ParticleSystem* ps = uiEffect(w, spongeBtn, "Effect_Sponge", foam);
-    ps->gravity = Vec3(0, 1.5f, 0);
-    ps->gameObject()->setActive(false);
-    brush->Effect_Sponge = ps->gameObject();
+    GameObject* g = u.elem("Effect_Sponge", spongeBtn, Vec2(0.5f), Vec2(0), Vec2(240));
+    u.image(g, u.tex("spongeFoam", [] { return drawFoam(240); }));
+    g->setActive(false);
+    brush->Effect_Sponge = g;
   }
   // the burst at a brush change, at the brush button
   {

@@ -6,6 +6,7 @@
 // painter's strokes.
 #pragma once
 #include "engine/core/describe.h"
+#include "engine/render/material.h"
 
 namespace mw {
 
@@ -18,6 +19,15 @@ class BurstOnEnable : public Component {
   MW_COMPONENT(BurstOnEnable)
  public:
   void onEnable() override;
+};
+
+// Keeps its interface image in the colour of a material (the brush effects take the paint
+// colour from the brush effect material).
+class TintFromMaterial : public Component {
+  MW_COMPONENT(TintFromMaterial)
+ public:
+  MaterialPtr material;
+  void lateUpdate() override;
 };
 
 void attachMakeupBrushes(World& w, CharacterRig& rig);
