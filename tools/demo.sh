@@ -56,6 +56,16 @@ for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
     --log "$OUT/random_grimace_$key.log" --character "$key"
   echo "demo: $OUT/random_grimace_$key.png"
 done
+# Each character's painted face: a big pink blush, a middle purple stripe with a sponged
+# gap, a small black moustache, a middle cyan zigzag (files makeup/KEY_painted.png).
+mkdir -p "$OUT/makeup"
+for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+  sed "s#@OUT#$OUT/makeup#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/makeup_face.jsonl" > "$WORK/makeup_$key.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+    --data-dir "$WORK/data-makeup-$key" --gallery-dir "$WORK/gallery-makeup-$key" \
+    --input "$WORK/makeup_$key.jsonl" --log "$OUT/makeup/$key.log" --character "$key"
+  echo "demo: $OUT/makeup/${key}_painted.png"
+done
 play hair hair.jsonl --character Tobrik
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 mkdir -p "$OUT/hair"
