@@ -198,7 +198,6 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
     auto* a = spongeBtn->addComponent<Animator>();
     a->controller = buildToolController("SpongeTool", {"Use"}, "Stop");
     brush->Animator_Sponge = a;
-    brush->SpongeToolAnimator = a;
     nav->Animator_Makeup_Erase = a;
   }
 

@@ -193,7 +193,7 @@ Routine ChooseBrush::DecalatedFx() {
   bool inMakeup = !nav || nav->ActualWorkshop == 0;
   if (inMakeup) {
     if (SpongeEnabled) {
-      if (SpongeToolAnimator) SpongeToolAnimator->SetTrigger("Use");
+      if (nav && nav->Animator_Makeup_Erase) nav->Animator_Makeup_Erase->SetTrigger("Use");
     } else {
       SetBrush(BrushWhenSwipe);
     }

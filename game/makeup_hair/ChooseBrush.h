@@ -41,9 +41,6 @@ class ChooseBrush : public Component {
   ObjRef Effect_Sponge;
   MaterialPtr Effect_Material;
   Ref<SoundEmitter> PaintingSound;
-  // The sponge tool's animation on the workshop's tool bar, which replays "Use" when the
-  // workshop opens with the sponge in hand.
-  Ref<Animator> SpongeToolAnimator;
 
   void start() override;
   void describe(Describer& d) override;
