@@ -21,7 +21,7 @@ TEST(ScenarioMakeup, AWorkshopVisitParksTheBrushAndGivesItBack) {
   sc::Run r = sc::runChecked(sc::Setup{}, "makeup_visit.jsonl");
   const json& small = sc::snapshot(r, "small");
   EXPECT_EQ(brush(small, "ActualBrush"), "small");
-  int soundsBefore = sc::soundCalls(small, "play", "SmallBrushEmitter");
+  int soundsBefore = sc::soundCalls(small, "play", "SoundManager/SmallBrushEmitter");
   EXPECT_EQ(soundsBefore, 1);
 
   const json& away = sc::snapshot(r, "away");
@@ -35,7 +35,7 @@ TEST(ScenarioMakeup, AWorkshopVisitParksTheBrushAndGivesItBack) {
   const json& back = sc::snapshot(r, "back");  // 0.6 s
   EXPECT_EQ(brush(back, "ActualBrush"), "small");
   EXPECT_EQ(sc::field(back, "Main Camera", "TexturePainter", "F_DistancePoints"), 20);
-  EXPECT_EQ(sc::soundCalls(back, "play", "SmallBrushEmitter"), soundsBefore + 1);
+  EXPECT_EQ(sc::soundCalls(back, "play", "SoundManager/SmallBrushEmitter"), soundsBefore + 1);
 
   // the sponge goes away and comes back; the brush behind it is not lost on the way
   const json& spongeAway = sc::snapshot(r, "spongeAway");
