@@ -1,6 +1,5 @@
 #include "engine/serial/nrbf_writer.h"
 
-#include <map>
 #include <utility>
 
 namespace mw {
@@ -10,6 +9,17 @@ namespace {
 struct WriteError {
   std::string message;
 };
+
+// Two class records that the reader would take as the same class.
+bool sameClass(const NrbfClassInfo& a, const NrbfClassInfo& b) {
+  if (a.name != b.name || a.system != b.system || a.members.size() != b.members.size()) return false;
+  for (size_t i = 0; i < a.members.size(); ++i) {
+    const NrbfMemberInfo& x = a.members[i];
+    const NrbfMemberInfo& y = b.members[i];
+    if (x.name != y.name || x.type != y.type || x.primitive != y.primitive || x.typeName != y.typeName) return false;
+  }
+  return true;
+}
 
 class Emitter {
  public:
@@ -71,14 +81,21 @@ class Emitter {
       const NrbfValue& v = o.values[i];
       if (v.kind == NrbfValue::Kind::Object && v.object && v.object->cls && !v.object->cls->system) libraryId();
     }
-    std::pair<std::string, bool> key{c.name, c.system};
-    auto seen = metadata_.find(key);
-    if (seen != metadata_.end()) {
+    // A class already written is referred to by the id of its first object, but only when
+    // its members are the same: two classes of one name (a damaged file read back) each
+    // get their own record, or the second's values would be read against the first's members.
+    const int32_t* seen = nullptr;
+    for (const auto& [written, firstId] : metadata_)
+      if (sameClass(*written, c)) {
+        seen = &firstId;
+        break;
+      }
+    if (seen) {
       u8(uint8_t(NrbfRecord::ClassWithId));
       i32(id);
-      i32(seen->second);
+      i32(*seen);
     } else {
-      metadata_.emplace(key, id);
+      metadata_.emplace_back(&c, id);
       u8(uint8_t(c.system ? NrbfRecord::SystemClassWithMembersAndTypes : NrbfRecord::ClassWithMembersAndTypes));
       i32(id);
       lps(c.name);
@@ -178,7 +195,8 @@ class Emitter {
   const std::string& library_;
   int32_t next_ = 1;
   int32_t libraryId_ = 0;
-  std::map<std::pair<std::string, bool>, int32_t> metadata_;
+  // The classes written so far (they live as long as the graph) with their first object's id.
+  std::vector<std::pair<const NrbfClassInfo*, int32_t>> metadata_;
 };
 
 }  // namespace

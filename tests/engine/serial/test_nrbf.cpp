@@ -262,6 +262,35 @@ TEST(Nrbf, ReferencesNullsStringsAndReusedMetadata) {
   EXPECT_EQ(x, 12);
 }
 
+TEST(Nrbf, TwoClassesOfOneNameEachKeepTheirMembersWhenWritten) {
+  // A damaged file can hold two classes of one name; writing what was read must not refer
+  // the second to the first's members (found by the fuzzer).
+  auto outer = cls("Box", {{"inner", NrbfBinaryType::Object, NrbfPrimitive::None, {}, 0},
+                           {"twin", NrbfBinaryType::Object, NrbfPrimitive::None, {}, 0}});
+  auto inner = cls("Box", {prim("n", NrbfPrimitive::Int32)});
+  auto twin = cls("Box", {prim("n", NrbfPrimitive::Int32)});
+  auto in = std::make_shared<NrbfObject>();
+  in->cls = inner;
+  in->values.push_back(NrbfValue::int32(7));
+  auto tw = std::make_shared<NrbfObject>();
+  tw->cls = twin;
+  tw->values.push_back(NrbfValue::int32(8));
+  NrbfObject root;
+  root.cls = outer;
+  root.values = {NrbfValue::ofObject(in), NrbfValue::ofObject(tw)};
+  NrbfWriter w("Lib");
+  ASSERT_TRUE(w.writeMessage(root)) << w.error();
+  NrbfMessage m;
+  std::string err;
+  ASSERT_TRUE(readOne(w.bytes(), m, &err)) << err;
+  const NrbfObject& back = *m.root()->object;
+  int32_t n = 0;
+  ASSERT_TRUE(back.member("inner")->object->member("n")->asInt32(n));
+  EXPECT_EQ(n, 7);
+  ASSERT_TRUE(back.member("twin")->object->member("n")->asInt32(n));
+  EXPECT_EQ(n, 8);
+}
+
 TEST(Nrbf, LongStringsUseSeveralLengthBytes) {
   std::string s(300, 'z');
   auto c = cls("S", {{"s", NrbfBinaryType::String, NrbfPrimitive::None, {}, 0}});
