@@ -1,7 +1,8 @@
 // The hair workshop with its bubbles: the frame in which a squeeze puts the cap on the
 // hair (with the heap allocations of the spawn path counted), a frame of the workshop
 // with the cap on (logic alone and the whole drawn frame, to set beside the GL floor of
-// tools/bench-floor.sh), and a fast finger rubbing bubbles off.
+// tools/bench-floor.sh), a fast finger rubbing bubbles off, and a frame with the shower
+// held over the cap (logic alone and drawn).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,7 +21,9 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_batch.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_camera.h"
 #include "game/core/GameManagerScript.h"
 #include "game/face/EyeControllerScript.h"
 #include "game/makeup_hair/BubbleScript.h"
@@ -232,6 +235,55 @@ void BM_FastFingerPopping(benchmark::State& st) {
   st.counters["px_per_frame"] = double((hi.x - lo.x) / float(across - 1));
 }
 
+// A frame of the hair workshop with the shower held over the 52 bubbles of a four-zone
+// cap: the finger sweeps up and down the shower's band, the water sprays, a wash sphere
+// goes every fourth frame and rinses; a new cap comes whenever the hair is clean (outside
+// the timing). Logic alone (Arg 0) or drawn (Arg 1), with the bubbles on the hair, the
+// live wash spheres and the water drops on average.
+void BM_ShowerOverBubbles(benchmark::State& st) {
+  const bool gl = st.range(0) == 1;
+  if (gl && !glContext()) return st.SkipWithError("no GL ES context");
+  HairRoom r(gl, 4);
+  if (!r.ok()) return st.SkipWithError("no hair system in the character scene");
+  GameManagerScript* hub = findHub(*r.w);
+  if (!r.nav->T_ShowerReference || !hub) return st.SkipWithError("no shower in the character scene");
+  r.hair->SpawnBubles("blue");
+  r.frames(70);
+  Vec2 grab = ui::worldToScreen(hub->UICamera.get(), r.nav->T_ShowerReference->transform().position());
+  const float lo = float(kH) * r.nav->ShowerMinHeight, hi = float(kH) * r.nav->ShowerMaxHeight;
+  r.engine->frame({TouchEvent{0, TouchPhase::Began, grab}}, {});
+  if (!r.nav->showerStarted()) return st.SkipWithError("the shower was not grabbed");
+  double logic = 0, bubbles = 0, spheres = 0, drops = 0;
+  long n = 0;
+  for (auto _ : st) {
+    float phase = float(n % 180) / 180.f;
+    Vec2 at(grab.x - 80, lo + (hi - lo) * std::fabs(phase * 2 - 1));
+    r.engine->frame({TouchEvent{0, TouchPhase::Moved, at}}, {});
+    if (gl) {
+      SDL_GL_SwapWindow(bench::benchWindow());
+      unsigned char px[4];
+      glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      benchmark::DoNotOptimize(px[0]);
+    }
+    const FrameProfile& p = r.engine->profile();
+    logic += p.total() - p.ms[FrameProfile::Render];
+    st.PauseTiming();
+    int on = r.onHair();
+    bubbles += on;
+    spheres += r.nav->washSphereCount();
+    for (const Ref<ParticleSystem>& fx : r.nav->List_Ps_ShowerFxs)
+      if (fx) drops += fx->particleCount();
+    ++n;
+    if (on == 0) r.hair->SpawnBubles(n % 2 ? "pink" : "blue");
+    st.ResumeTiming();
+  }
+  st.counters["logic_ms"] = logic / double(n);
+  st.counters["bubbles_avg"] = bubbles / double(n);
+  st.counters["spheres_avg"] = spheres / double(n);
+  st.counters["drops_avg"] = drops / double(n);
+  st.SetLabel(gl ? "drawn" : "logic");
+}
+
 }  // namespace
 }  // namespace mw
 
@@ -239,3 +291,4 @@ BENCHMARK(mw::BM_SqueezeFrame)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(mw::BM_BubbleSpawnPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(mw::BM_HairWorkshopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(mw::BM_FastFingerPopping)->Unit(benchmark::kMillisecond);
+BENCHMARK(mw::BM_ShowerOverBubbles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

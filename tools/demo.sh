@@ -67,6 +67,9 @@ for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
   echo "demo: $OUT/makeup/${key}_painted.png"
 done
 play hair hair.jsonl --character Tobrik
+# The makeup lamp lit on the face; the shower rinsing a cap of bubbles off the hair.
+play lamp lamp.jsonl --character Zefi
+play shower shower.jsonl --character Tobrik
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 mkdir -p "$OUT/hair"
 for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do

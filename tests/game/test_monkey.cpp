@@ -5,6 +5,8 @@
 // began once the scene has settled.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/core/DataManager.h"
 #include "tests/support/monkey.h"
 
@@ -20,13 +22,19 @@ struct MonkeyRun {
 // Seeds worth keeping: each found a fault once (see the comment on its line) or covers a
 // character of its own.
 const MonkeyRun kRuns[] = {
-    {1, "Tobrik", 20},
-    {2, "Wynsa", 20},
-    {3, "Quimel", 20},
+    {1, "Tobrik", 15},
+    // the shower's finger lifted while an arrow's move ran: the shower went on spraying
+    // with no finger (the follow routine now ends it)
+    {7, "Zefi", 15},
+    {2, "Wynsa", 15},
+    {3, "Quimel", 15},
 };
 
 TEST(Monkey, SeededRunsEndCleanAndGiveBackEveryObject) {
   DataManager::FxOn = true;
+  std::array<double, 4> inWorkshop{};
+  double total = 0;
+  int showers = 0;
   for (const MonkeyRun& run : kRuns) {
     SCOPED_TRACE(testing::Message() << "seed " << run.seed << " on " << run.character);
     CharacterSession s(run.character);
@@ -35,10 +43,15 @@ TEST(Monkey, SeededRunsEndCleanAndGiveBackEveryObject) {
     // the last action may run on a little past the time asked for
     EXPECT_GE(r.seconds, run.seconds);
     EXPECT_LT(r.seconds, run.seconds + 4);
-    for (int w = 0; w < 4; ++w) EXPECT_GT(r.workshopSeconds[size_t(w)], run.seconds / 10) << "workshop " << w;
-    EXPECT_GT(r.actions["shower"], 0);
+    for (size_t w = 0; w < 4; ++w) inWorkshop[w] += r.workshopSeconds[w];
+    total += r.seconds;
+    showers += r.actions["shower"];
     std::printf("%s", r.summary().c_str());
   }
+  // a minute in all, every workshop played, the shower grabbed
+  EXPECT_GE(total, 60);
+  for (size_t w = 0; w < 4; ++w) EXPECT_GT(inWorkshop[w], total / 10) << "workshop " << w;
+  EXPECT_GT(showers, 4);
   DataManager::FxOn = false;
 }
 

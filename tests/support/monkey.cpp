@@ -132,7 +132,9 @@ Monkey::Plan Monkey::shower(const CharacterSession& s) {
   grab += Vec2(uniform(-80, 80), uniform(-80, 80));
   Plan p{one(0, TouchPhase::Began, grab)};
   int frames = 10 + pick(200);
-  int secondAt = pick(3) == 0 ? pick(frames) : -1;
+  // The second finger's tap comes near the end of the hold, so the shower finger often
+  // lifts while the backdrop is still moving.
+  int secondAt = pick(3) == 0 ? std::max(0, frames - 3 - pick(30)) : -1;
   Vec2 at = grab;
   Vec2 arrow;
   bool arrowOk = controlPoint(s, pick(2) ? "NextWorkShopButton" : "PreviousWorkShopButton", arrow);
@@ -232,8 +234,8 @@ void Monkey::checkFrame(CharacterSession& s, MonkeyReport& r) {
   if (nav->LightMaterial && nav->LightMaterial->getColor("_TintColor").a != nav->AlphaLight)
     fail(r, "lamp tint differs from its alpha");
   if (nav->washSphereCount() > 20) fail(r, "wash spheres " + std::to_string(nav->washSphereCount()));
-  if (nav->showerStarted() && nav->ActualWorkshop != 2 && nav->B_CanSwipe && s.w->input().touchCount() == 0)
-    fail(r, "the shower runs with no finger down outside the hair workshop");
+  if (nav->showerStarted() && !s.w->input().pointerHeld())
+    fail(r, "the shower runs with no finger holding it");
   const std::vector<std::string>& lines = Log::lines();
   for (; logSeen_ < lines.size(); ++logSeen_)
     for (const char* f : kFaultLines)
