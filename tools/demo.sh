@@ -70,6 +70,8 @@ play hair hair.jsonl --character Tobrik
 # The makeup lamp lit on the face; the shower rinsing a cap of bubbles off the hair.
 play lamp lamp.jsonl --character Zefi
 play shower shower.jsonl --character Tobrik
+# Each workshop after its tools slid in, one still in the middle of a slide, the selfie mode.
+play workshops workshops.jsonl --character Brambolt
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 mkdir -p "$OUT/hair"
 for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
