@@ -268,6 +268,7 @@ TEST_F(Choreo, LeavingThePoseWorkshopEndsTheSelfieMode) {
   EXPECT_EQ(s->hub->CameraSystemManager->way, "go end");
   s->frames(45);
   expectToolsOf(2);
+  EXPECT_EQ(s->hub->Tobrik_anim->currentStateName(), "tobrik_idle") << "the selfie arm is down again";
 }
 
 // The selfie mode kills the pose workshop's opening slides: the pose table stays, whole
