@@ -72,10 +72,12 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
       if (selfieOut) selfieOut->setActive(true);
     }, "MenusAnimationsManager.OSelfie + SelfieOutBtn.SetActive(true)");
   if (nav.Bu_CloseSelfieButton)
-    nav.Bu_CloseSelfieButton->onClick.add([n, selfieOut] {
+    nav.Bu_CloseSelfieButton->onClick.add([n, h, selfieOut] {
       if (n && n->B_SelfieOn) n->CSelfie();
       if (selfieOut) selfieOut->setActive(false);
-    }, "MenusAnimationsManager.CSelfie + SelfieOutBtn.SetActive(false)");
+      // the selfie arm comes down: the character goes back to its idle pose
+      if (h) h->CheckReturnAnimationIddle();
+    }, "MenusAnimationsManager.CSelfie + SelfieOutBtn.SetActive(false) + GameManagerScript.CheckReturnAnimationIddle");
 
   // The flat background picture and the photo editor, as far as the choreography
   // reaches them.
