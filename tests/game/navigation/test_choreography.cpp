@@ -12,7 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/CameraSystem.h"
 #include "game/face/EyeControllerScript.h"
+#include "game/makeup_hair/BubbleScript.h"
 #include "game/makeup_hair/ChooseBrush.h"
+#include "game/makeup_hair/HairSystemScript.h"
 #include "game/makeup_hair/TexturePainter.h"
 #include "game/sound/SoundManager.h"
 #include "tests/support/character_session.h"
@@ -230,6 +232,30 @@ TEST_F(Choreo, ResetAnimationReopensTheEyesByTheLampsAlpha) {
     s->frames(30);
     EXPECT_FALSE(s->hub->Sc_EyeController->EyesClosed) << "a dimmed lamp opens them";
   }
+}
+
+// Nothing of a workshop stays behind when it closes: the grimace help's handles and its
+// close button go, and the shampoo bubbles leave the hair.
+TEST_F(Choreo, LeavingAWorkshopTakesItsHelpAndItsBubblesAlong) {
+  s->goTo(1);
+  obj("Grimace_Help")->getComponent<ui::Button>()->press();
+  ASSERT_TRUE(s->hub->ShowHandles);
+  ASSERT_TRUE(obj("CloseHelpButton")->activeSelf());
+  s->goTo(2);
+  EXPECT_FALSE(s->hub->ShowHandles);
+  EXPECT_FALSE(obj("CloseHelpButton")->activeSelf());
+
+  HairSystemScript* hair = s->hub->Sc_HairSystem.get();
+  auto bubblesOnHair = [&] {
+    int n = 0;
+    for (Transform* t : hair->HeadParent->transform().children()) n += t->gameObject()->getComponent<BubbleScript>() != nullptr;
+    return n;
+  };
+  hair->SpawnBubles("pink");
+  s->frames(60);
+  ASSERT_GT(bubblesOnHair(), 0);
+  s->goTo(3);
+  EXPECT_EQ(bubblesOnHair(), 0);
 }
 
 // ---- the mended faults
