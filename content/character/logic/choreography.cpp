@@ -61,6 +61,11 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
       if (closeHelp) closeHelp->setActive(false);
     }, "GameManagerScript.ShowHandles = false + CloseHelpButton.SetActive(false)");
 
+  // Until the random-grimace cord can be pulled, a tap on the die at its end throws the
+  // random grimace its release will give.
+  if (ui::Button* die = button("RandomIcon"))
+    die->onClick.add([h] { if (h) h->SetRandomPose(); }, "GameManagerScript.SetRandomPose");
+
   // Until the pose workshop's own component lands, its table changes the pose and turns
   // the selfie mode on and off straight through the navigation.
   ObjRef selfieOut = w.findIncludingInactive("SelfieOutBtn");

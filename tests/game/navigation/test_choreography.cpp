@@ -258,6 +258,17 @@ TEST_F(Choreo, LeavingAWorkshopTakesItsHelpAndItsBubblesAlong) {
   EXPECT_EQ(bubblesOnHair(), 0);
 }
 
+// The die at the end of the random-grimace cord answers a tap with a random grimace.
+TEST_F(Choreo, TheCordsDieThrowsARandomGrimace) {
+  s->goTo(1);
+  s->hub->Reset();  // whatever grimace was kept
+  s->frames(40);
+  ASSERT_TRUE(s->hub->faceAtRest());
+  obj("RandomIcon")->getComponent<ui::Button>()->press();
+  s->frames(40);
+  EXPECT_FALSE(s->hub->faceAtRest());
+}
+
 // ---- the mended faults
 
 // A photo taken while the backdrop still glides into the pose workshop: its arrival
