@@ -1,8 +1,12 @@
+#include <string>
+#include <utility>
+
 #include "content/character/logic/attach.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/CameraSystem.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/photo/BackgroundScript.h"
@@ -70,6 +74,13 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
   // the selfie mode on and off straight through the navigation.
   ObjRef selfieOut = w.findIncludingInactive("SelfieOutBtn");
   if (ui::Button* pose = button("PoseBtn")) pose->onClick.add([n] { if (n) n->NextPose(); }, "MenusAnimationsManager.NextPose");
+  // The zoom buttons take the camera close to the face and back to the whole body; the
+  // selfie view stays while the selfie mode is on.
+  for (auto [name, way] : {std::pair{"ZoomInBtn", "go close"}, std::pair{"ZoomOutBtn", "go start"}})
+    if (ui::Button* zoom = button(name))
+      zoom->onClick.add([n, h, way = std::string(way)] {
+        if (n && !n->B_SelfieOn && h && h->CameraSystemManager) h->CameraSystemManager->way = way;
+      }, std::string("CameraSystem.way = ") + way);
   if (ui::Button* selfie = button("SelfieInBtn"))
     selfie->onClick.add([n, selfieOut] {
       if (!n || n->B_SelfieOn) return;

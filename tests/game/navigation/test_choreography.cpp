@@ -269,6 +269,22 @@ TEST_F(Choreo, TheCordsDieThrowsARandomGrimace) {
   EXPECT_FALSE(s->hub->faceAtRest());
 }
 
+// The zoom buttons send the camera close and back; in the selfie mode it keeps the selfie view.
+TEST_F(Choreo, TheZoomButtonsMoveTheCameraExceptInTheSelfieMode) {
+  s->goTo(3);
+  struct Case { const char* button; bool selfie; const char* way; };
+  for (Case c : {Case{"ZoomInBtn", false, "go close"}, Case{"ZoomOutBtn", false, "go start"},
+                 Case{"ZoomInBtn", true, nullptr}, Case{"ZoomOutBtn", true, nullptr}}) {
+    SCOPED_TRACE(std::string(c.button) + (c.selfie ? " in selfie" : ""));
+    if (c.selfie && !s->nav->B_SelfieOn) obj("SelfieInBtn")->getComponent<ui::Button>()->press();
+    const std::string before = s->hub->CameraSystemManager->way;
+    obj(c.button)->getComponent<ui::Button>()->press();
+    EXPECT_EQ(s->hub->CameraSystemManager->way, c.way ? c.way : before);
+    s->frames(10);
+  }
+  EXPECT_TRUE(s->nav->B_SelfieOn);
+}
+
 // ---- the mended faults
 
 // A photo taken while the backdrop still glides into the pose workshop: its arrival
