@@ -13,6 +13,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "bench/alloc_count.h"
 #include "bench/bench_platform.h"
 #include "content/scenes.h"
 #include "engine/core/random.h"
@@ -30,20 +31,6 @@
 #include "game/makeup_hair/HairSystemScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
 
-// Every heap allocation of the process is counted, so a stretch of code can be priced.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace mw {
 namespace {
