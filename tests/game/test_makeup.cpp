@@ -280,6 +280,19 @@ TEST_F(Makeup, LeavingWithinHalfASecondOfEnteringGivesNothingBackElsewhere) {
   EXPECT_EQ(brush->ActualBrush, "big");
 }
 
+// The start-up's silent half second ends even when it ends in another workshop: the
+// brush given back on the next return is heard.
+TEST_F(Makeup, LeavingBeforeTheStartUpBrushStillEndsTheSilence) {
+  s->frames(kFps / 5);
+  s->nav->GoToWorkShop(1);
+  s->frames(kFps);
+  EXPECT_EQ(brush->ActualBrush, "NoBrush");
+  EXPECT_FALSE(brush->initialising());
+  s->goTo(0);
+  EXPECT_EQ(brush->ActualBrush, "mid");
+  EXPECT_EQ(plays("makeup/brush_medium"), 1);
+}
+
 TEST_F(Makeup, AStrokeStartsOnItsSecondFrameAndEndsWhenTheFingerLifts) {
   settle();
   Vec2 p = cheek();
