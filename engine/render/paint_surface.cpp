@@ -26,6 +26,8 @@ float textureLengthOf(const Mesh& m) {
 // A print's radius is its scale times this many texture lengths: the three brushes of the
 // makeup (0.01, 0.02, 0.03) then draw unbroken lines at their stamp spacings on a phone.
 constexpr float kPrintUnit = 1.5f;
+// Consecutive prints of a stroke this many texture lengths apart or closer are joined.
+constexpr float kJoinReach = 0.2f;
 
 inline uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -56,7 +58,7 @@ void PaintSurface::clear() {
   paint_->markDirty();
 }
 
-bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale) {
+bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale, const Vec2* from) {
   if (!paint_ || !material_) return false;
   Image& img = paint_->pixels();
   const Image& orig = unpainted_->pixels();
@@ -101,8 +103,25 @@ bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale)
   float u = hit.textureCoord.x, v = hit.textureCoord.y;
   if (wrapU_) u -= std::floor(u);
   const float cx = u * float(W) - 0.5f, cy = v * float(H) - 0.5f;
-  int x0 = int(std::floor(cx - ex)), x1 = int(std::ceil(cx + ex));
-  int y0 = std::max(0, int(std::floor(cy - ey))), y1 = std::min(H - 1, int(std::ceil(cy + ey)));
+  // The line from the previous print: (sx, sy) from its centre to this one, the short way
+  // round a wrapping texture. Without one the print is the disc alone.
+  float sx = 0, sy = 0;
+  if (from) {
+    float fu = from->x, fv = from->y;
+    if (wrapU_) fu -= std::floor(fu);
+    sx = cx - (fu * float(W) - 0.5f);
+    sy = cy - (fv * float(H) - 0.5f);
+    if (wrapU_) {
+      if (sx > 0.5f * float(W)) sx -= float(W);
+      else if (sx < -0.5f * float(W)) sx += float(W);
+    }
+    const float joinReach = kJoinReach * texLength_;
+    if (!(A * sx * sx + 2 * B * sx * sy + C * sy * sy <= joinReach * joinReach)) sx = sy = 0;
+  }
+  const float ss = A * sx * sx + 2 * B * sx * sy + C * sy * sy;
+  int x0 = int(std::floor(std::min(cx, cx - sx) - ex)), x1 = int(std::ceil(std::max(cx, cx - sx) + ex));
+  int y0 = std::max(0, int(std::floor(std::min(cy, cy - sy) - ey)));
+  int y1 = std::min(H - 1, int(std::ceil(std::max(cy, cy - sy) + ey)));
   if (!wrapU_) {
     x0 = std::max(0, x0);
     x1 = std::min(W - 1, x1);
@@ -116,17 +135,21 @@ bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale)
   const bool sameSize = orig.width == W && orig.height == H;
   const float invFeather = 1.0f / feather;
   for (int y = y0; y <= y1; ++y) {
-    float dy = float(y) - cy;
     for (int x = x0; x <= x1; ++x) {
-      float dx = float(x) - cx;
+      // the texel's offset from the nearest point of the line (of the centre alone
+      // without one), measured on the surface
+      float dx = float(x) - cx, dy = float(y) - cy;
+      if (ss > 0) {
+        float t = std::clamp(-(A * dx * sx + B * (dx * sy + dy * sx) + C * dy * sy) / ss, 0.f, 1.f);
+        dx += t * sx;
+        dy += t * sy;
+      }
       float d2 = A * dx * dx + 2 * B * dx * dy + C * dy * dy;
       if (d2 >= reach * reach) continue;
       float cov = std::clamp((radius - std::sqrt(d2)) * invFeather + 0.5f, 0.f, 1.f);
       if (!erase) cov *= opacity;
       if (cov <= 0) continue;
-      int tx = x;
-      if (tx < 0) tx += W;
-      else if (tx >= W) tx -= W;
+      int tx = ((x % W) + W) % W;
       uint8_t* px = img.at(tx, y);
       const uint8_t* target = paintRgb;
       uint8_t from[4];
@@ -145,9 +168,11 @@ bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale)
     }
   }
   // The changed rectangle; a print across the seam marks both ends.
-  if (x0 < 0) {
-    paint_->markDirty(0, y0, x1 + 1, y1 - y0 + 1);
-    paint_->markDirty(W + x0, y0, -x0, y1 - y0 + 1);
+  const int shift = x0 < 0 ? W * ((-x0 + W - 1) / W) : 0;
+  x0 += shift;
+  x1 += shift;
+  if (x1 - x0 + 1 >= W) {
+    paint_->markDirty(0, y0, W, y1 - y0 + 1);
   } else if (x1 >= W) {
     paint_->markDirty(x0, y0, W - x0, y1 - y0 + 1);
     paint_->markDirty(0, y0, x1 - W + 1, y1 - y0 + 1);

@@ -30,8 +30,11 @@ class PaintSurface : public Component {
   // One brush print at the hit (its texture coordinate and triangle): radius `scale`
   // times one and a half texture lengths (the world length per texture unit, averaged
   // over the mesh); `color` where "_isEraser" is 0, the unpainted picture where it is 1.
-  // False when the surface is not set up.
-  bool stamp(const RaycastHit& hit, const Color& color, float scale);
+  // With `from` (the texture coordinate of the stroke's previous print on this surface)
+  // the print is drawn out from there to the hit, so consecutive prints make one unbroken
+  // line however far apart they land; prints farther apart than a fifth of a texture
+  // length on the surface are not joined. False when the surface is not set up.
+  bool stamp(const RaycastHit& hit, const Color& color, float scale, const Vec2* from = nullptr);
   // Back to the unpainted picture, all of it.
   void clear();
 

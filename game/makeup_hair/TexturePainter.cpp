@@ -20,8 +20,17 @@ bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 bool TexturePainter::stampAt(const RaycastHit& hit) {
   PaintSurface* s = hit.object ? hit.object->getComponent<PaintSurface>() : nullptr;
-  if (!s || !s->enabled()) return false;
-  if (!s->stamp(hit, brushColor, brushScale)) return false;
+  if (!s || !s->enabled()) {
+    breakLine();
+    return false;
+  }
+  const Vec2* from = lastPrint_.get() == s ? &lastPrintUv_ : nullptr;
+  if (!s->stamp(hit, brushColor, brushScale, from)) {
+    breakLine();
+    return false;
+  }
+  lastPrint_ = s;
+  lastPrintUv_ = hit.textureCoord;
   ++stampsThisFrame_;
   return true;
 }
@@ -34,6 +43,7 @@ void TexturePainter::update() {
   // 2.
   if (in.pointerUp()) {
     lastPoint = Vec3(0);
+    breakLine();
     if (PaintingStart) {
       PaintingStart = false;
       StopPainting.invoke();
@@ -42,10 +52,14 @@ void TexturePainter::update() {
   // 3.
   if (B_CanPaint) {
     lastPoint = Vec3(0);
+    breakLine();
     return;
   }
   // 4.
-  if (!in.pointerHeld()) return;
+  if (!in.pointerHeld()) {
+    breakLine();
+    return;
+  }
   Vec3 p = in.pointerPosition();
   // 5.
   if (!isZero(lastPoint)) {
@@ -71,12 +85,19 @@ void TexturePainter::update() {
         // face need not be the one under the finger.
         for (const Vec3& q : points_) {
           RaycastHit h;
-          if (physics.raycast(cam->screenPointToRay(q), h, kIntermediateReach, PaintLayer)) stampAt(h);
+          if (physics.raycast(cam->screenPointToRay(q), h, kIntermediateReach, PaintLayer))
+            stampAt(h);
+          else
+            breakLine();
         }
       } else {
         stampAt(hit);
       }
+    } else {
+      breakLine();
     }
+  } else {
+    breakLine();
   }
   // 7.
   lastPoint = p;
@@ -88,6 +109,7 @@ void TexturePainter::onDisable() {
     StopPainting.invoke();
   }
   lastPoint = Vec3(0);
+  breakLine();
 }
 
 void TexturePainter::CleanPaint() {

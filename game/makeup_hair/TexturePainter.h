@@ -48,8 +48,13 @@ class TexturePainter : public Component {
 
  private:
   bool stampAt(const RaycastHit& hit);
+  void breakLine() { lastPrint_ = nullptr; }
 
   std::vector<Vec3> points_;
+  // The stroke's previous print, which the next one on the same surface joins: none at
+  // the start of a stroke and after a point that met no surface.
+  Ref<PaintSurface> lastPrint_;
+  Vec2 lastPrintUv_{0, 0};
   std::vector<Vec3> segment_;
   int stampsThisFrame_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/paint_surface.h"
 #include "engine/render/texture.h"
@@ -28,18 +29,20 @@ struct TwoCards : PhoneEngine {
   PaintSurface* left = nullptr;
   PaintSurface* right = nullptr;
 
+  int texels = 64;
+
   PaintSurface* addCard(const char* name, float x0, float x1) {
     GameObject* g = w->createObject(name);
     g->setLayer(10);
     MeshPtr m = card(x0, x1);
     g->addComponent<MeshCollider>()->sharedMesh = m;
     auto mat = Material::create(ShaderKind::Unlit, Color(1));
-    mat->setMainTexture(Texture::create(64, 64, 0xffffffffu));
+    mat->setMainTexture(Texture::create(texels, texels, 0xffffffffu));
     auto* s = g->addComponent<PaintSurface>();
     s->setUp(mat, m, false);
     return s;
   }
-  TwoCards() {
+  explicit TwoCards(int texels = 64) : texels(texels) {
     GameObject* c = w->createObject("Main Camera");
     c->setTag("MainCamera");
     c->addComponent<Camera>();
@@ -148,6 +151,73 @@ TEST(PaintStroke, APrintAcrossTheSeamOfAWrappingTextureContinuesOnTheOtherSide) 
   s->stamp(hit, Color(0, 0, 0, 1), 0.05f);
   EXPECT_LT(img.at(0, 32)[0], 20);
   EXPECT_LT(img.at(62, 32)[0], 20);
+}
+
+// Prints of one stroke are joined into a line: the texels between two prints far apart
+// are painted too, the short way across the seam of a wrapping texture; prints farther
+// apart than the join reach, or without a previous print, stay separate spots.
+TEST(PaintStroke, APrintJoinsThePreviousPrintOfItsStroke) {
+  TwoCards f;
+  GameObject* g = f.w->createObject("Band");
+  auto mat = Material::create(ShaderKind::Unlit, Color(1));
+  mat->setMainTexture(Texture::create(128, 64, 0xffffffffu));
+  auto* s = g->addComponent<PaintSurface>();
+  s->setUp(mat, card(-4, 4), true);
+  const Image& img = s->paintTexture()->pixels();
+  auto painted = [&](float u) { return img.at(int(u * 128.f) % 128, 32)[1] < 128; };
+  RaycastHit hit;
+  hit.object = g;
+  hit.triangleIndex = 0;
+  struct Case { float from, to; bool join; std::vector<float> paintedAt, cleanAt; };
+  const Case cases[] = {
+      {0.30f, 0.36f, true, {0.30f, 0.32f, 0.33f, 0.34f, 0.36f}, {0.25f, 0.41f}},
+      {0.30f, 0.36f, false, {0.30f, 0.36f}, {0.33f}},
+      {0.97f, 0.03f, true, {0.97f, 0.99f, 0.0f, 0.01f, 0.03f}, {0.5f, 0.92f, 0.08f}},
+      {0.20f, 0.60f, true, {0.20f, 0.60f}, {0.40f}},  // beyond the join reach
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.join ? " joined" : ""));
+    s->clear();
+    hit.textureCoord = Vec2(c.from, 0.5f);
+    ASSERT_TRUE(s->stamp(hit, Color(1, 0, 0, 1), 0.015f));
+    Vec2 from = hit.textureCoord;
+    hit.textureCoord = Vec2(c.to, 0.5f);
+    ASSERT_TRUE(s->stamp(hit, Color(1, 0, 0, 1), 0.015f, c.join ? &from : nullptr));
+    for (float u : c.paintedAt) EXPECT_TRUE(painted(u)) << u;
+    for (float u : c.cleanAt) EXPECT_FALSE(painted(u)) << u;
+  }
+}
+
+// A finger moving just under the stamp spacing each frame makes one print a frame, further
+// apart than a small print is wide: the line between them is still unbroken. A new stroke
+// does not join the last one.
+TEST(PaintStroke, AFingerJustUnderTheSpacingLeavesAnUnbrokenLine) {
+  TwoCards f(512);
+  f.painter->brushColor = Color(1, 0, 0, 1);
+  f.painter->brushScale = 0.005f;
+  Camera* cam = Camera::main(*f.w);
+  PhysicsSystem& physics = f.w->sys<PhysicsSystem>();
+  auto paintedUnder = [&](Vec2 q) {
+    RaycastHit h;
+    if (!physics.raycast(cam->screenPointToRay(Vec3(q, 0)), h, INFINITY, f.painter->PaintLayer)) return false;
+    const Image& img = f.right->paintTexture()->pixels();
+    return img.at(int(h.textureCoord.x * float(img.width)), int(h.textureCoord.y * float(img.height)))[1] < 128;
+  };
+  Vec2 a = f.screenOf(Vec3(0.5f, 0.5f, 0));
+  const float step = 19;
+  f.frame({TouchEvent{0, TouchPhase::Began, a}});
+  for (int i = 1; i <= 6; ++i) {
+    f.frame({TouchEvent{0, TouchPhase::Moved, a + Vec2(step * float(i), 0)}});
+    ASSERT_TRUE(f.painter->intermediatePoints().empty());
+  }
+  f.frame({TouchEvent{0, TouchPhase::Ended, a + Vec2(step * 6, 0)}});
+  for (float x = 0; x <= step * 6; x += 1) EXPECT_TRUE(paintedUnder(a + Vec2(x, 0))) << x;
+  // a second stroke further on starts afresh: the gap between the strokes stays
+  Vec2 b = a + Vec2(step * 9, 0);
+  f.frame({TouchEvent{0, TouchPhase::Began, b}});
+  f.frame({TouchEvent{0, TouchPhase::Ended, b}});
+  EXPECT_TRUE(paintedUnder(b));
+  EXPECT_FALSE(paintedUnder(a + Vec2(step * 7.5f, 0)));
 }
 
 }  // namespace
