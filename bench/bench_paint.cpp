@@ -106,8 +106,8 @@ void BM_StrokeFrame(benchmark::State& st) {
   st.SetLabel(moving ? "70 px jumps, big brush" : "finger resting");
 }
 
-// The painting work of one fast frame alone: the eight rays, the eight big prints and the
-// upload of their rectangle.
+// The painting work of one fast frame alone: the eight rays, the eight big prints (each
+// joined to the one before, as in a stroke) and the upload of their rectangle.
 void BM_FastStrokePaintWork(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");
   MakeupRoom r(true);
@@ -120,11 +120,16 @@ void BM_FastStrokePaintWork(benchmark::State& st) {
   for (auto _ : st) {
     float dx = n % 2 ? -70.f : 70.f;
     Vec2 a = r.cheek + Vec2(n % 2 ? 70.f : 0.f, 0);
+    Vec2 prev;
+    bool joined = false;
     for (int i = 0; i < 8; ++i) {
       Vec2 q = a + Vec2(dx * float(i) / 7.f, 0);
       RaycastHit hit;
-      if (physics.raycast(cam->screenPointToRay(Vec3(q, 0)), hit, 100, r.painter->PaintLayer))
-        r.head->stamp(hit, Color(0.2f, 0.4f, 0.9f, 1), 0.03f);
+      if (physics.raycast(cam->screenPointToRay(Vec3(q, 0)), hit, 100, r.painter->PaintLayer)) {
+        r.head->stamp(hit, Color(0.2f, 0.4f, 0.9f, 1), 0.03f, joined ? &prev : nullptr);
+        prev = hit.textureCoord;
+        joined = true;
+      }
     }
     benchmark::DoNotOptimize(tex->glId());
     glFinish();
