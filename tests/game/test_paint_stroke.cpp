@@ -53,6 +53,16 @@ struct TwoCards : PhoneEngine {
     right = addCard("Right", 0.01f, 3);
     frame();
   }
+  // A white band whose texture wraps in u, off the cards' layer, for prints made by hand
+  // at a chosen texture coordinate.
+  PaintSurface* band(int texW, int texH, float halfWidth) {
+    GameObject* g = w->createObject("Band");
+    auto mat = Material::create(ShaderKind::Unlit, Color(1));
+    mat->setMainTexture(Texture::create(texW, texH, 0xffffffffu));
+    auto* s = g->addComponent<PaintSurface>();
+    s->setUp(mat, card(-halfWidth, halfWidth), true);
+    return s;
+  }
   Vec2 screenOf(Vec3 p) {
     Vec3 s = Camera::main(*w)->worldToScreenPoint(p);
     return Vec2(s.x, s.y);
@@ -127,14 +137,10 @@ TEST(PaintStroke, APrintIsRoundOnTheSurfaceAndTheEraserBringsBackTheUnpaintedPic
 
 TEST(PaintStroke, APrintAcrossTheSeamOfAWrappingTextureContinuesOnTheOtherSide) {
   TwoCards f;
-  GameObject* g = f.w->createObject("Band");
-  auto mat = Material::create(ShaderKind::Unlit, Color(1));
-  mat->setMainTexture(Texture::create(64, 64, 0xffffffffu));
-  auto* s = g->addComponent<PaintSurface>();
-  MeshPtr m = card(-2, 2);
-  s->setUp(mat, m, true);
+  PaintSurface* s = f.band(64, 64, 2);
+  const MaterialPtr& mat = s->material();
   RaycastHit hit;
-  hit.object = g;
+  hit.object = s->gameObject();
   hit.triangleIndex = 0;
   hit.textureCoord = Vec2(0.995f, 0.5f);
   ASSERT_TRUE(s->stamp(hit, Color(0, 0, 0, 1), 0.05f));
@@ -158,15 +164,11 @@ TEST(PaintStroke, APrintAcrossTheSeamOfAWrappingTextureContinuesOnTheOtherSide) 
 // apart than the join reach, or without a previous print, stay separate spots.
 TEST(PaintStroke, APrintJoinsThePreviousPrintOfItsStroke) {
   TwoCards f;
-  GameObject* g = f.w->createObject("Band");
-  auto mat = Material::create(ShaderKind::Unlit, Color(1));
-  mat->setMainTexture(Texture::create(128, 64, 0xffffffffu));
-  auto* s = g->addComponent<PaintSurface>();
-  s->setUp(mat, card(-4, 4), true);
+  PaintSurface* s = f.band(128, 64, 4);
   const Image& img = s->paintTexture()->pixels();
   auto painted = [&](float u) { return img.at(int(u * 128.f) % 128, 32)[1] < 128; };
   RaycastHit hit;
-  hit.object = g;
+  hit.object = s->gameObject();
   hit.triangleIndex = 0;
   struct Case { float from, to; bool join; std::vector<float> paintedAt, cleanAt; };
   const Case cases[] = {
