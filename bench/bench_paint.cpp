@@ -1,6 +1,6 @@
 // Makeup painting: the frame of a fast stroke (a 70-pixel jump each frame with the big
-// brush, so eight prints, their rays and the upload of the changed rectangle), the same
-// finger held still for comparison, the print and upload work alone, CleanPaint with
+// brush, so four prints as the curve rule gives, their rays and the upload of the changed
+// rectangle), the same finger held still for comparison, the print and upload work alone, CleanPaint with
 // the upload of the whole picture, and the paint texture's memory per character.
 #include <benchmark/benchmark.h>
 
@@ -106,7 +106,7 @@ void BM_StrokeFrame(benchmark::State& st) {
   st.SetLabel(moving ? "70 px jumps, big brush" : "finger resting");
 }
 
-// The painting work of one fast frame alone: the eight rays, the eight big prints (each
+// The painting work of a fast frame alone, twice over: eight rays, eight big prints (each
 // joined to the one before, as in a stroke) and the upload of their rectangle.
 void BM_FastStrokePaintWork(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");
