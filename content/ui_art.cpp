@@ -305,6 +305,26 @@ Image drawSparkle(int size) {
   return img;
 }
 
+Image drawWaterDrop(int size) {
+  Image img(size, size, 0x00ffffffu);
+  float r = float(size) * 0.5f;
+  auto ramp = [](float a, float b, float x) {
+    float t = std::fmin(1.f, std::fmax(0.f, (x - a) / (b - a)));
+    return t * t * (3.f - 2.f * t);
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (float(x) + 0.5f - r) / r, dy = (float(y) + 0.5f - r) / r;
+      float d = std::sqrt(dx * dx + dy * dy);
+      // 0.6 inside, rising to full at the rim (0.75), gone at the edge
+      float a = (0.6f + 0.4f * ramp(0.35f, 0.75f, d)) * (1.f - ramp(0.75f, 1.f, d));
+      uint8_t* px = img.at(x, y);
+      px[0] = px[1] = px[2] = 255;
+      px[3] = uint8_t(std::lround(a * 255.f));
+    }
+  return img;
+}
+
 Image drawBackground(int index, int w, int h) {
   Image img(w, h, 0xffffffffu);
   Painter2D p(img);

@@ -38,6 +38,9 @@ Image drawSparkle(int size);                    // particle sprite
 Image drawPaintHalo(int size, int drops, float dropRadius);
 // A few white foam bubbles at the edge of the picture (the sponge in use).
 Image drawFoam(int size);
+// A drop of water seen through: a clear middle, a bright rim and a soft edge, white
+// (the particle's colour tints it). Stretched along its motion it draws a streak.
+Image drawWaterDrop(int size);
 // The glow of a mouth shape being pulled (0 mouth, 1 smile, 2 grin, 3 zigzag): a soft
 // coloured outline of the shape on a clear picture, white at its core.
 Image drawMouthMask(int mask, int w, int h);

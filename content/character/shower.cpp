@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art_cache.h"
 #include "content/character/builders.h"
 #include "content/character/hair_bubbles.h"
+#include "content/ui_art.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -35,7 +37,7 @@ void ShowerNozzle::lateUpdate() {
   if (glm::length(dir) > 1e-5f) transform().setRotation(lookRotation(glm::normalize(dir)));
   if (GameObject* spray = Spray.get()) {
     Vec3 flat(dir.x, dir.y, d.z + FanDepthMin);
-    spray->transform().setPosition(at);
+    spray->transform().setPosition(cam->screenToWorldPoint(Vec3(s, SprayDepth)));
     if (glm::length(flat) > 1e-5f) spray->transform().setRotation(lookRotation(glm::normalize(flat)));
   }
 }
@@ -43,7 +45,7 @@ void ShowerNozzle::lateUpdate() {
 void ShowerNozzle::describe(Describer& d) {
   d.field("Handle", Handle).field("GrabPoint", GrabPoint).field("InterfaceCamera", InterfaceCamera);
   d.field("Spray", Spray);
-  d.field("Depth", Depth).field("RestDirection", RestDirection).field("ScreenOffset", ScreenOffset);
+  d.field("Depth", Depth).field("SprayDepth", SprayDepth).field("RestDirection", RestDirection).field("ScreenOffset", ScreenOffset);
   d.field("FanDepthMin", FanDepthMin).field("FanDepthMax", FanDepthMax).field("FanPeriod", FanPeriod);
 }
 
@@ -51,35 +53,59 @@ void addShower(CharacterBuild& b) {
   b.shower = b.w.createObject("Shower");
   b.shower->transform().setLocalPosition(Vec3(1.45f, 0.9f, -0.4f));
   b.shower->addComponent<ShowerNozzle>();
-  // The jet: bright blue drops along the throw, a little gravity, gone before they fall
-  // far. It sways into the depth of the hair with the throws.
-  const Color jetColour(0.42f, 0.74f, 1.f, 1.f);
-  ParticleSystem* jet = addEffect(b, "ShowerFx", b.shower, Vec3(0), jetColour);
-  jet->material = nullptr;  // the soft round drop
-  jet->startColor = jetColour;
-  jet->emissionRate = 0;
+  // Water from a toy shower: streaks of blue and white drops that fan out from the rose
+  // and fall a little as they go, with a few glints among them. All three emit only while
+  // the shower sets their rates; the jet is the one played and stopped.
+  const Color blue(0.30f, 0.62f, 1.f, 0.95f), white(0.90f, 0.97f, 1.f, 0.95f);
+  MaterialPtr drop = mat(ShaderKind::UnlitTransparent, Color(1), "WaterDrop");
+  drop->setMainTexture(artTexture("water drop", [] { return drawWaterDrop(64); }));
+  auto water = [&](const char* name, GameObject* on) {
+    ParticleSystem* ps = addEffect(b, name, on, Vec3(0), blue);
+    ps->material = drop;  // drawn as a streak
+    ps->startColor = blue;
+    ps->startColorAlt = white;
+    ps->emissionRate = 0;
+    ps->stretch = 0.06f;
+    return ps;
+  };
+  // The jet sways into the depth of the hair with the throws.
+  ParticleSystem* jet = water("ShowerFx", b.shower);
   jet->startSpeed = 4.2f;
-  jet->startSize = 0.13f;
+  jet->speedJitter = 0.25f;
+  jet->startSize = 0.08f;
+  jet->sizeJitter = 0.5f;
+  jet->stretch = 0.015f;  // round drops
   jet->startLifetime = 0.5f;
   jet->coneAngle = 9;
   jet->gravity = Vec3(0, -3.f, 0);
   jet->maxParticles = 400;
-  // The spray the child watches: paler, bigger drops over the front of the hair. It
-  // emits only while its rate is up, so it needs no play of its own.
-  const Color sprayColour(0.78f, 0.92f, 1.f, 0.85f);
+  // The spray the child watches: a wide cone over the front of the hair, where they see
+  // the water land.
   GameObject* sprayObj = b.w.createObject("ShowerSpray");
   b.shower->getComponent<ShowerNozzle>()->Spray = sprayObj;
-  ParticleSystem* spray = addEffect(b, "ShowerMist", sprayObj, Vec3(0), sprayColour);
-  spray->material = nullptr;
-  spray->startColor = sprayColour;
+  ParticleSystem* spray = water("ShowerMist", sprayObj);
   spray->playOnAwake = true;
-  spray->emissionRate = 0;
-  spray->startSpeed = 3.4f;
-  spray->startSize = 0.17f;
+  spray->startSpeed = 2.6f;
+  spray->speedJitter = 0.4f;
+  spray->startSize = 0.03f;
+  spray->sizeJitter = 0.3f;
+  spray->stretch = 0.09f;
   spray->startLifetime = 0.55f;
-  spray->coneAngle = 16;
-  spray->gravity = Vec3(0, -2.5f, 0);
-  spray->maxParticles = 300;
+  spray->coneAngle = 26;
+  spray->gravity = Vec3(0, -1.8f, 0);
+  spray->maxParticles = 400;
+  // Glints: small white sparkles carried along in the spray.
+  ParticleSystem* glint = addEffect(b, "ShowerGlint", sprayObj, Vec3(0), Color(1, 1, 1, 1));
+  glint->playOnAwake = true;
+  glint->emissionRate = 0;
+  glint->startSpeed = 2.3f;
+  glint->speedJitter = 0.5f;
+  glint->startSize = 0.11f;
+  glint->sizeJitter = 0.5f;
+  glint->startLifetime = 0.4f;
+  glint->coneAngle = 18;
+  glint->gravity = Vec3(0, -1.8f, 0);
+  glint->maxParticles = 60;
 }
 
 void addWashSpheres(CharacterBuild& b) {

@@ -22,10 +22,12 @@ class ShowerNozzle : public Component {
   Ref<ui::RectTransform> Handle;
   ObjRef GrabPoint;
   Ref<Camera> InterfaceCamera;
-  // The visible spray, put at the same point but aimed without the sway, over the face
-  // of the hair where the child sees it land.
+  // The visible spray, put under the same screen point but nearer the camera, in front
+  // of the hair, and aimed without the sway, over the face of the hair where the child
+  // sees it land.
   ObjRef Spray;
   float Depth = 3.9f;
+  float SprayDepth = 2.6f;
   // Where the water goes with the handle upright (world, before the tilt).
   Vec3 RestDirection{-1.f, -0.5f, 0.f};
   // The depth part of the aim sways between these, once per FanPeriod seconds.

@@ -588,6 +588,7 @@ class GlDevice : public RenderDevice {
 
   void drawParticles(const CameraPass& pass, const DrawItem& it, DrawStats& stats) {
     const auto& ps = it.particles->particles();
+    const float stretch = it.particles->stretch;
     scratch_.resize(ps.size() * 4);
     particleIdx_.resize(ps.size() * 6);
     for (size_t i = 0; i < ps.size(); ++i) {
@@ -597,10 +598,24 @@ class GlDevice : public RenderDevice {
       float half = p.size * 0.5f * (it.particles->fadeOut ? (0.6f + 0.4f * fade) : 1.0f);
       Color c = p.color;
       c.a *= fade;
+      // A streak lies along the motion seen across the screen and trails behind the
+      // particle; a round sprite faces the camera.
+      Vec3 across = pass.right * half, along = pass.up * half, centre = p.position;
+      if (stretch > 0) {
+        Vec3 seen = p.velocity - pass.forward * glm::dot(p.velocity, pass.forward);
+        float speed = glm::length(seen);
+        if (speed > 1e-4f) {
+          Vec3 dir = seen / speed;
+          float trail = speed * std::min(stretch, p.age);  // no further back than its start
+          along = dir * (half + 0.5f * trail);
+          across = glm::normalize(glm::cross(dir, pass.forward)) * half;
+          centre -= dir * (0.5f * trail);
+        }
+      }
       static const float corner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
       for (int k = 0; k < 4; ++k) {
         Vertex& v = scratch_[i * 4 + size_t(k)];
-        Vec3 pos = p.position + (pass.right * corner[k][0] + pass.up * corner[k][1]) * half;
+        Vec3 pos = centre + across * corner[k][0] + along * corner[k][1];
         v.pos[0] = pos.x, v.pos[1] = pos.y, v.pos[2] = pos.z;
         v.nrm[0] = -pass.forward.x, v.nrm[1] = -pass.forward.y, v.nrm[2] = -pass.forward.z;
         v.uv[0] = corner[k][0] * 0.5f + 0.5f, v.uv[1] = corner[k][1] * 0.5f + 0.5f;

@@ -53,6 +53,10 @@ void ParticleSystem::spawn(int n) {
     p.velocity = dir * startSpeed;
     p.color = startColor;
     p.size = startSize;
+    // (the stream is drawn from only for the spreads in use, so plain emitters repeat)
+    if (speedJitter > 0) p.velocity *= 1.0f - clampf(speedJitter, 0, 1) * next01(rng_);
+    if (sizeJitter > 0) p.size *= 1.0f - clampf(sizeJitter, 0, 1) * next01(rng_);
+    if (startColorAlt.a > 0) p.color = glm::mix(startColor, startColorAlt, next01(rng_));
     p.lifetime = std::max(1e-3f, startLifetime);
     particles_.push_back(p);
   }
@@ -65,7 +69,16 @@ void ParticleSystem::simulate(float dt) {
     accumulator_ += std::max(0.0f, emissionRate) * dt;
     int n = int(accumulator_);
     accumulator_ -= float(n);
+    size_t first = particles_.size();
     spawn(n);
+    // The k-th of n left at (k + 0.5) / n of the step: it has come that much less far,
+    // so a moving or fast emitter draws a stream rather than clumps, one per frame.
+    for (size_t i = first; i < particles_.size(); ++i) {
+      float late = (float(i - first) + 0.5f) / float(particles_.size() - first) * dt;
+      Particle& p = particles_[i];
+      p.age -= late;
+      p.position -= p.velocity * late;
+    }
     if (!looping && time_ >= duration) playing_ = false;
   }
   for (auto& p : particles_) {
@@ -84,6 +97,7 @@ void ParticleSystem::describe(Describer& d) {
   d.field("startSpeed", startSpeed);
   d.field("startSize", startSize);
   d.field("startColor", startColor);
+  d.field("stretch", stretch);
   d.field("looping", looping);
   d.readOnly("isPlaying", [this] { return playing_; });
   d.readOnly("particleCount", [this] { return particleCount(); });

@@ -1,6 +1,7 @@
 // A particle emitter: particles leave the object's position along its forward (+z)
-// inside a cone, live for a while, and are drawn as camera-facing soft round sprites.
-// Simulated in world space in `update`, so moving the emitter leaves a trail.
+// inside a cone, live for a while, and are drawn as camera-facing soft round sprites
+// (or streaks along their motion). Simulated in world space in `update`, so moving the
+// emitter leaves a trail; the particles of one step leave at even moments through it.
 #pragma once
 #include <memory>
 #include <vector>
@@ -30,6 +31,15 @@ class ParticleSystem : public Component {
   float startSize = 0.1f;      // world units (sprite diameter)
   Color startColor{1, 1, 1, 1};
   float coneAngle = 15.0f;     // half-angle around forward, degrees
+  // Spread between particles: each one's speed lies between startSpeed × (1 -
+  // speedJitter) and startSpeed, its size likewise, and its colour between startColor
+  // and startColorAlt when that has any alpha.
+  float speedJitter = 0;
+  float sizeJitter = 0;
+  Color startColorAlt{0, 0, 0, 0};
+  // Above 0 each particle is drawn as a streak along its motion across the screen, as
+  // long as the way it travels in this many seconds (running water); 0: round sprites.
+  float stretch = 0;
   Vec3 gravity{0, 0, 0};       // world units per second squared
   bool fadeOut = true;         // alpha and size ease out over the lifetime
   float duration = 5.0f;       // seconds of emission when not looping

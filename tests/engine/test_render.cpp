@@ -2,6 +2,7 @@
 // GL ES context) drawing and reading frames back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,63 @@ TEST(Particles, EmitAlongForwardAndStop) {
   ps->startLifetime = 0.1f;
   ps->stop(true);
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// The particles of one step leave at even moments through it (a stream, not a clump at
+// the emitter), and each one's speed, size and colour fall inside the spreads asked for.
+TEST(Particles, OneStepsParticlesLeaveThroughItAndKeepInsideTheirSpreads) {
+  FakePlatform plat;
+  World w(&plat);
+  GameObject* o = w.createObject("Jet");
+  o->transform().setRotation(eulerDeg({0, 90, 0}));  // forward = +x
+  auto* ps = o->addComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->coneAngle = 0;
+  ps->startSpeed = 10;
+  ps->startLifetime = 10;
+  ps->setEmissionRate(100);
+  ps->play();
+  ps->simulate(0.1f);
+  ASSERT_EQ(ps->particleCount(), 10);
+  std::vector<float> x;
+  for (auto& p : ps->particles()) {
+    x.push_back(p.position.x);
+    EXPECT_NEAR(p.age, p.position.x / 10, 1e-5f) << "its age is its time on the way";
+  }
+  std::sort(x.begin(), x.end());
+  EXPECT_NEAR(x.front(), 0.05f, 1e-4f);  // the last out, half a gap from the emitter
+  EXPECT_NEAR(x.back(), 0.95f, 1e-4f);
+  for (size_t i = 1; i < x.size(); ++i) EXPECT_NEAR(x[i] - x[i - 1], 0.1f, 1e-4f);
+
+  ps->clear();
+  ps->speedJitter = 0.4f;
+  ps->sizeJitter = 0.5f;
+  ps->startSize = 0.2f;
+  ps->startColor = Color(0, 0, 1, 1);
+  ps->startColorAlt = Color(1, 1, 1, 1);
+  ps->setEmissionRate(2000);
+  ps->simulate(0.1f);
+  ASSERT_EQ(ps->particleCount(), 200);
+  float slowest = 10, fastest = 0, smallest = 1, largest = 0, reddest = 0, bluest = 1;
+  for (auto& p : ps->particles()) {
+    float v = glm::length(p.velocity);
+    EXPECT_GE(v, 6 - 1e-3f);
+    EXPECT_LE(v, 10 + 1e-3f);
+    EXPECT_GE(p.size, 0.1f - 1e-5f);
+    EXPECT_LE(p.size, 0.2f + 1e-5f);
+    EXPECT_NEAR(p.color.r, p.color.g, 1e-5f) << "on the line from blue to white";
+    EXPECT_EQ(p.color.b, 1.f);
+    slowest = std::min(slowest, v), fastest = std::max(fastest, v);
+    smallest = std::min(smallest, p.size), largest = std::max(largest, p.size);
+    reddest = std::max(reddest, p.color.r), bluest = std::min(bluest, p.color.r);
+  }
+  // spread over the whole of each range
+  EXPECT_LT(slowest, 6.5f);
+  EXPECT_GT(fastest, 9.5f);
+  EXPECT_LT(smallest, 0.11f);
+  EXPECT_GT(largest, 0.19f);
+  EXPECT_GT(reddest, 0.9f);
+  EXPECT_LT(bluest, 0.1f);
 }
 
 // ------------------------------------------------------------------ PNG files

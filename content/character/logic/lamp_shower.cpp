@@ -69,7 +69,7 @@ void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& na
   nav.List_Ps_ShowerFxs.clear();
   nav.List_I_MaxParticleNumber.clear();
   struct Fx { const char* name; int rate; };
-  for (Fx fx : {Fx{"ShowerFx", 200}, Fx{"ShowerMist", 130}})
+  for (Fx fx : {Fx{"ShowerFx", 200}, Fx{"ShowerMist", 420}, Fx{"ShowerGlint", 30}})
     if (auto* ps = componentOn<ParticleSystem>(w, fx.name)) {
       nav.List_Ps_ShowerFxs.push_back(ps);
       nav.List_I_MaxParticleNumber.push_back(fx.rate);

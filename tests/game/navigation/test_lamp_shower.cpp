@@ -106,13 +106,15 @@ TEST_F(LampShower, TheLampRisesToHalfIn035sAndSettlesAtOneFifthTheTintFollowingE
   EXPECT_TRUE(head->isInState(0, "Lamp") || head->isInState(0, "tobrik_idle"));
 }
 
-// Off in any phase falls from where the light stands to 0 in 0.5 s; on again rises.
+// Off in any phase falls from where the light stands to 0 in 0.5 s; on again rises,
+// straight from where the fall stands or from dark.
 TEST_F(LampShower, OffInEveryPhaseFallsFromWhereItStandsAndOnAgainRises) {
   struct Case { float offAt; float onAgainAt; float peakBelow; };
   const Case cases[] = {
       {0.2f, -1, 0.5f},    // during the rise: never reaches 0.5
       {0.6f, -1, 0.51f},   // during the settling
       {0.6f, 0.8f, 0.51f}, // on again while falling: straight back up
+      {0.6f, 1.2f, 0.51f}, // on again once dark
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "off at " << c.offAt << " on again at " << c.onAgainAt);
@@ -135,11 +137,17 @@ TEST_F(LampShower, OffInEveryPhaseFallsFromWhereItStandsAndOnAgainRises) {
       EXPECT_EQ(nav->AlphaLight, 0.f);
       EXPECT_EQ(tintAlpha(), 0.f);
     } else {
+      s->frames(frames(c.onAgainAt) - frames(c.offAt) - frames(0.2f));
+      float from = nav->AlphaLight;
+      EXPECT_EQ(from == 0.f, c.onAgainAt >= c.offAt + 0.5f) << "the fall takes 0.5 s";
       nav->LightUp();
-      s->frames(frames(0.35f));
-      EXPECT_NEAR(nav->AlphaLight, 0.5f, 0.01f);  // the fall was dropped
+      s->frame();
+      EXPECT_GT(nav->AlphaLight, from);  // the fall was dropped
+      s->frames(frames(0.35f) - 1);
+      EXPECT_NEAR(nav->AlphaLight, 0.5f, 0.01f);
       s->frames(frames(0.6f));
       EXPECT_NEAR(nav->AlphaLight, 0.2f, 0.001f);
+      EXPECT_EQ(tintAlpha(), nav->AlphaLight);
     }
   }
 }
