@@ -224,7 +224,8 @@ void BM_FastFingerPopping(benchmark::State& st) {
 
 // A frame of the hair workshop with the shower held over the 52 bubbles of a four-zone
 // cap: the finger sweeps up and down the shower's band, the water sprays, a wash sphere
-// goes every fourth frame and rinses; a new cap comes whenever the hair is clean (outside
+// goes every fourth frame and rinses, timed after a second of holding (the spray and the
+// spheres at their full count); a new cap comes whenever the hair is clean (outside
 // the timing). Logic alone (Arg 0) or drawn (Arg 1), with the bubbles on the hair, the
 // live wash spheres and the water drops on average.
 void BM_ShowerOverBubbles(benchmark::State& st) {
@@ -240,11 +241,16 @@ void BM_ShowerOverBubbles(benchmark::State& st) {
   const float lo = float(kH) * r.nav->ShowerMinHeight, hi = float(kH) * r.nav->ShowerMaxHeight;
   r.engine->frame({TouchEvent{0, TouchPhase::Began, grab}}, {});
   if (!r.nav->showerStarted()) return st.SkipWithError("the shower was not grabbed");
+  auto sweep = [&](long k) {
+    float phase = float(k % 180) / 180.f;
+    return Vec2(grab.x - 80, lo + (hi - lo) * std::fabs(phase * 2 - 1));
+  };
+  // a second of holding first: the spray and the spheres at their full count
+  for (long k = 0; k < 60; ++k) r.engine->frame({TouchEvent{0, TouchPhase::Moved, sweep(k)}}, {});
   double logic = 0, bubbles = 0, spheres = 0, drops = 0;
   long n = 0;
   for (auto _ : st) {
-    float phase = float(n % 180) / 180.f;
-    Vec2 at(grab.x - 80, lo + (hi - lo) * std::fabs(phase * 2 - 1));
+    Vec2 at = sweep(60 + n);
     r.engine->frame({TouchEvent{0, TouchPhase::Moved, at}}, {});
     if (gl) {
       SDL_GL_SwapWindow(bench::benchWindow());
