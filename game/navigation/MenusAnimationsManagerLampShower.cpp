@@ -229,6 +229,10 @@ void MenusAnimationsManager::BlendUpdate() {
 
 void MenusAnimationsManager::ShowerEnd() {
   if (!List_Ps_ShowerFxs.empty() && List_Ps_ShowerFxs[0]) List_Ps_ShowerFxs[0]->stop();
+  // The fade is over. Its frame steps need not add up to the second exactly, and what the
+  // timer has left (or gone past 0 by) would keep every effect but the first trickling.
+  F_FxTimer = 0;
+  setShowerRates(0);
   // A plain wait: a tween of this object's position would hold the main camera still.
   world().sys<TweenSystem>()
       .value(0.f, 1.f, kEndWait, [](float) {})

@@ -296,6 +296,10 @@ TEST_F(LampShower, LetGoTheSprayThinsOutOverASecondAndTheEyesOpenAt175s) {
   s->frames(4);
   EXPECT_FALSE(eyes->EyesClosed);
   EXPECT_FALSE(nav->B_StopSwipe);
+  // the fade ends dry: no effect trickles on at a sliver of its rate
+  for (size_t i = 0; i < nav->List_Ps_ShowerFxs.size(); ++i) EXPECT_EQ(fx(i)->getEmissionRate(), 0.f) << "effect " << i;
+  s->frames(frames(3.f));
+  for (size_t i = 0; i < nav->List_Ps_ShowerFxs.size(); ++i) EXPECT_EQ(fx(i)->particleCount(), 0) << "effect " << i;
 }
 
 TEST_F(LampShower, ASecondGrabBeforeTheEyesOpenKeepsThemShutAndTheSprayFull) {
