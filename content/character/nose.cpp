@@ -1,5 +1,6 @@
 #include "content/character/builders.h"
 #include "content/meshes/nose.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace mw {
@@ -12,7 +13,13 @@ void addNose(CharacterBuild& b) {
   Vec3 noseP = b.head.front(0, d.noseHeight, &noseN);
   GameObject* noseBone = child(w, b.headRoot, "Nose_Bone", noseP);
   noseBone->transform().setLocalRotation(lookRotation(-noseN));
-  meshOn(child(w, noseBone, "Nose"), share(buildNose(d)), mat(ShaderKind::Toon, Color(1), "Nose"));
+  GameObject* nose = child(w, noseBone, "Nose");
+  auto noseMesh = share(buildNose(d));
+  meshOn(nose, noseMesh, mat(ShaderKind::Toon, Color(1), "Nose"));
+  // The nose is part of the face but takes no paint: a stroke over it stops at the nose
+  // instead of painting the cheek hidden behind it.
+  nose->setLayer(kLayerPaint);
+  nose->addComponent<MeshCollider>()->sharedMesh = noseMesh;
   GameObject* c = b.controllerObj(5, noseP, std::max(d.noseSize, d.noseLength) * 1.1f, ControllerKind::Bone);
   c->getComponent<SphereCollider>()->center = Vec3(0, 0, -0.45f);
   ControllerLimits& cl = b.last();

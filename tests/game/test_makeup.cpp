@@ -400,6 +400,17 @@ TEST_F(Makeup, APainterSwitchedOffMidStrokeEndsTheStroke) {
   EXPECT_EQ(calls("PaintingSound", "stop"), 1);
 }
 
+TEST_F(Makeup, AStrokeOverTheNosePaintsNothingBehindIt) {
+  settle();
+  Vec2 tip = s->screenOf(s->w->findIncludingInactive("Nose")->transform().position());
+  std::vector<uint8_t> clean = paint();
+  s->touch(TouchPhase::Began, tip);
+  s->touch(TouchPhase::Moved, tip + Vec2(4, 0));
+  s->touch(TouchPhase::Ended, tip + Vec2(4, 0));
+  EXPECT_EQ(head->stampCount(), 0);
+  EXPECT_TRUE(paint() == clean) << "the cheek behind the nose was painted";
+}
+
 TEST_F(Makeup, CleanPaintRestoresTheUnpaintedPicture) {
   settle();
   std::vector<uint8_t> clean = paint();
