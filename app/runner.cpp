@@ -1,6 +1,9 @@
 #include "app/runner.h"
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <cstdio>
 #include <thread>
@@ -48,6 +51,14 @@ void fillPlatformOptions(const Options& o, PlatformOptions& p) {
   p.galleryFolder = o.galleryDir;
   if (o.memoryMb > 0) p.memoryMb = o.memoryMb;
   if (!o.language.empty()) p.language = o.language;
+}
+
+// What the start-up made and let go of (pictures drawn and copied, file reads, the
+// worker threads' heaps) goes back to the system instead of staying resident.
+void releaseFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 constexpr int kClickFinger = 9;  // scripted clicks use a finger of their own
@@ -208,6 +219,11 @@ int Runner::run() {
   // The platform: given (tests), headless (with an offscreen GL host when one can be
   // made), or the desktop window.
   StartupProfile::markMainThread();
+#ifdef __GLIBC__
+  // Big buffers (pictures, sounds, file reads) are mapped and unmapped on their own, so
+  // what start-up lets go of leaves the process instead of staying in some heap.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::optional<StartupStep> platformStep(std::in_place, StartupProfile::kPlatform);
   std::unique_ptr<SdlPlatform> sdl;
   std::unique_ptr<HeadlessPlatform> headless;
@@ -284,9 +300,11 @@ int Runner::run() {
         // The first frame is on the screen once the driver has drawn it all.
         w.sys<Renderer>().waitForFrame();
         startStep.reset();
+        releaseFreeMemory();
         if (opt_.startupProfile) std::fputs(StartupProfile::report(StartupProfile::sinceStart()).c_str(), stdout);
       }
       if (engine.quitRequested() || (limit >= 0 && n >= limit)) break;
+      if (frameHook_ && !frameHook_(engine, n, in)) break;
       if (n == 0) startStep.emplace(StartupProfile::kFirstFrame);
       engine.frame(in);
 

@@ -50,23 +50,24 @@ Image make(const std::string& name, uint64_t key, const std::function<Image()>& 
   return img;
 }
 
-std::shared_ptr<Texture> keep(const std::string& key, Image img) {
+std::shared_ptr<Texture> keep(const std::string& key, Image img, bool drawOnly) {
   auto t = Texture::fromImage(std::move(img));
   t->name = key;
+  t->keepPixels = !drawOnly;
   cache()[key] = t;
   return t;
 }
 }  // namespace
 
-std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw) {
+std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw, bool drawOnly) {
   auto& c = cache();
   auto it = c.find(key);
   if (it != c.end()) return it->second;
-  return keep(key, make("art/" + key, contentHash(key), draw));
+  return keep(key, make("art/" + key, contentHash(key), draw), drawOnly);
 }
 
 std::vector<std::shared_ptr<Texture>> artTextures(
-    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted) {
+    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted, bool drawOnly) {
   auto& c = cache();
   std::vector<std::future<Image>> made(wanted.size());
   for (size_t i = 0; i < wanted.size(); ++i) {
@@ -82,7 +83,7 @@ std::vector<std::shared_ptr<Texture>> artTextures(
         StartupStep wait(StartupProfile::kArt);  // the main thread waits for the workers
         img = made[i].get();
       }
-      out.push_back(c.count(wanted[i].first) ? c[wanted[i].first] : keep(wanted[i].first, std::move(img)));
+      out.push_back(c.count(wanted[i].first) ? c[wanted[i].first] : keep(wanted[i].first, std::move(img), drawOnly));
     } else {
       out.push_back(c[wanted[i].first]);
     }

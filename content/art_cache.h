@@ -16,10 +16,12 @@ namespace mw {
 
 class Texture;
 
-std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw);
+// With `drawOnly`, nothing reads or paints the picture once it is drawn on the GPU, so
+// its CPU copy is let go after the upload (Texture::keepPixels).
+std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw, bool drawOnly = false);
 // Several at once: those not made yet are drawn side by side on worker threads.
 std::vector<std::shared_ptr<Texture>> artTextures(
-    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted);
+    const std::vector<std::pair<std::string, std::function<Image()>>>& wanted, bool drawOnly = false);
 // A picture from the disk cache under `name` when it was made from the same `source`
 // (any bytes that decide how it looks), else drawn and stored; never shared.
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw);

@@ -46,7 +46,7 @@ void addBackdrop(CharacterBuild& b) {
   for (int i = 0; i < kBackgroundCount; ++i)
     wanted.emplace_back("background/" + std::to_string(i), [i] { return drawBackground(i, 432, 768); });
   wanted.emplace_back("blind", [] { return drawBlind(256, 460); });
-  std::vector<std::shared_ptr<Texture>> art = artTextures(wanted);
+  std::vector<std::shared_ptr<Texture>> art = artTextures(wanted, true);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "platform/build_id.h"
@@ -60,9 +63,16 @@ struct State {
       l.unlock();
       std::string why;
       if (!files::writeWhole(p.path, p.bytes, &why)) Log::write("Cache: " + why);
+      p = Pending{};
       l.lock();
       writing = false;
-      if (queue.empty()) idle.notify_all();
+      if (queue.empty()) {
+        // The entries' copies go back to the system, not just to this thread's heap.
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        idle.notify_all();
+      }
     }
     idle.notify_all();
   }

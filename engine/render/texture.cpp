@@ -122,6 +122,10 @@ unsigned Texture::glId() {
   gl::checkError(name.empty() ? "texture upload" : ("texture upload " + name).c_str());
   dirty_ = false;
   dx0_ = dy0_ = dx1_ = dy1_ = 0;
+  if (!keepPixels && !renderTarget_ && sizeOk) {
+    img_.rgba.clear();
+    img_.rgba.shrink_to_fit();
+  }
   return gl_;
 }
 

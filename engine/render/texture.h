@@ -40,6 +40,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::string name;
   bool linear = true;     // filtering
   bool clampUv = true;    // wrap mode
+  // false: the CPU copy is let go once the GPU holds the picture (drawn art that nothing
+  // reads or paints afterwards); pixels() is then empty but width() and height() stay.
+  bool keepPixels = true;
 
  private:
   friend class Renderer;

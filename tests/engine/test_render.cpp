@@ -681,5 +681,27 @@ TEST_F(RenderGl, BadMeshIsSkippedWithOneLogLine) {
   EXPECT_EQ(Log::countPrefix("Mesh \"quad\" not drawn"), 1);
 }
 
+
+// A drawn-only picture lets its CPU copy go once the GPU has it, and still draws; a
+// picture that keeps its pixels (the default: painted surfaces) keeps them.
+TEST_F(RenderGl, DrawnOnlyTexturesLetTheirPixelsGoAfterTheUpload) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "let go");
+    auto tex = Texture::fromImage(Image(8, 4, 0x00ff00ffu));
+    tex->keepPixels = keep;
+    auto m = Material::create(ShaderKind::Unlit, Color(1, 1, 1, 1));
+    m->setMainTexture(tex);
+    auto* mr = addQuad("Textured", 0.5f, m);
+    r().renderFrame();
+    expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(0, 1, 0, 1));
+    EXPECT_EQ(tex->pixels().rgba.size(), keep ? size_t(8 * 4 * 4) : size_t(0));
+    EXPECT_EQ(tex->width(), 8);
+    EXPECT_EQ(tex->height(), 4);
+    r().renderFrame();  // drawn again from the GPU's copy
+    expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(0, 1, 0, 1));
+    world->destroyImmediate(mr->gameObject());
+  }
+}
+
 }  // namespace
 }  // namespace mw

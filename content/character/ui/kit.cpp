@@ -9,7 +9,7 @@
 namespace mw {
 
 std::shared_ptr<Texture> UiKit::tex(const std::string& key, const std::function<Image()>& make) {
-  return artTexture("ui/" + key, make);
+  return artTexture("ui/" + key, make, true);  // drawn only
 }
 
 GameObject* UiKit::elem(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
