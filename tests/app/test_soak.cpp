@@ -81,10 +81,12 @@ TEST(Soak, CsvHasOneRowASampleAndThePlotShowsTheSeries) {
 // The soak binary itself for a few seconds: it passes, writes its CSV and plot, and the
 // object count and memory are sampled from the first frame on.
 TEST(Soak, AShortSoakOfTheBinaryPassesAndWritesItsFiles) {
-  const char* bin = std::getenv("MW_SOAK_BIN");
-  if (!bin) GTEST_SKIP() << "MW_SOAK_BIN is not set";
+  // Built beside the game's binary.
+  const char* game = std::getenv("MW_BIN");
+  ASSERT_NE(game, nullptr) << "MW_BIN is not set";
+  std::string bin = std::filesystem::path(game).parent_path() / "mugwrinkle-soak";
   TempDir dir("mw-soak-test");
-  std::string cmd = std::string(bin) + " 0.1 --every 2 --screen 135x240 --out " + dir.path + " > " + dir.path + "/out.txt 2>&1";
+  std::string cmd = bin + " 0.1 --every 2 --screen 135x240 --out " + dir.path + " > " + dir.path + "/out.txt 2>&1";
   int st = std::system(cmd.c_str());
   std::string out;
   files::readWhole(dir.path + "/out.txt", files::kMiB, out);
