@@ -1,7 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
 #include <malloc.h>
 #endif
 #include <optional>
@@ -56,7 +56,7 @@ void fillPlatformOptions(const Options& o, PlatformOptions& p) {
 // What the start-up made and let go of (pictures drawn and copied, file reads, the
 // worker threads' heaps) goes back to the system instead of staying resident.
 void releaseFreeMemory() {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
   malloc_trim(0);
 #endif
 }
@@ -219,7 +219,7 @@ int Runner::run() {
   // The platform: given (tests), headless (with an offscreen GL host when one can be
   // made), or the desktop window.
   StartupProfile::markMainThread();
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
   // Big buffers (pictures, sounds, file reads) are mapped and unmapped on their own, so
   // what start-up lets go of leaves the process instead of staying in some heap.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);

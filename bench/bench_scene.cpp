@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/bench_platform.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/navigation/MenusAnimationsManager.h"
 
 namespace mw {
 namespace {
@@ -31,6 +33,12 @@ struct BenchPlatform : bench::BenchPlatform {
 using bench::glContext;
 using bench::kH;
 using bench::kW;
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double residentMb() {
   std::ifstream in("/proc/self/statm");
@@ -91,10 +99,22 @@ void BM_CharacterFrameLogic(benchmark::State& st) {
   st.counters["objects"] = double(r.engine->world().allObjects().size());
 }
 
+// One workshop's frame (the argument: 0 makeup, 1 grimace, 2 hair, 3 pose), reached
+// through the workshop navigation and settled before timing.
 void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");
   Running r(true);
   Renderer& ren = r.engine->world().sys<Renderer>();
+  static const char* names[] = {"makeup", "grimace", "hair", "pose"};
+  const int workshop = int(st.range(0));
+  st.SetLabel(names[workshop]);
+  if (workshop > 0) {
+    auto* nav = dynamic_cast<MenusAnimationsManager*>(r.engine->world().findComponentByType("MenusAnimationsManager"));
+    if (!nav) return st.SkipWithError("no workshop navigation");
+    nav->GoToWorkShop(workshop);
+    for (int i = 0; i < 180; ++i) r.engine->frame({}, {});  // the glide and the tools' slides end
+    if (nav->ActualWorkshop != workshop) return st.SkipWithError("the workshop did not open");
+  }
   if (const char* hide = std::getenv("MW_BENCH_HIDE")) {  // cost of parts: names, comma separated
     std::string list = hide;
     size_t p = 0;
@@ -106,6 +126,7 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
       p = q + 1;
     }
   }
+  double cpu0 = processCpuMs();
   for (auto _ : st) {
     r.engine->frame({}, {});
     SDL_GL_SwapWindow(bench::benchWindow());
@@ -113,6 +134,9 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
     glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     benchmark::DoNotOptimize(px[0]);
   }
+  // The work of a frame on every thread (the driver's rasterisers too), which a busy
+  // machine changes less than the wall time.
+  st.counters["cpu_ms_all_threads"] = (processCpuMs() - cpu0) / double(std::max<int64_t>(1, st.iterations()));
   st.counters["triangles"] = double(ren.triangles());
   st.counters["draw_calls"] = double(ren.drawCalls());
   st.counters["rss_mb"] = residentMb();
@@ -140,5 +164,5 @@ void BM_HeadMeshRaycast(benchmark::State& st) {
 BENCHMARK(mw::BM_CharacterSceneBuild)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(mw::BM_CharacterSceneBuildCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(mw::BM_CharacterFrameLogic)->Unit(benchmark::kMillisecond);
-BENCHMARK(mw::BM_CharacterFrameRender1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(mw::BM_CharacterFrameRender1080x1920)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(mw::BM_HeadMeshRaycast)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
 #include <malloc.h>
 #endif
 
@@ -68,7 +68,7 @@ struct State {
       writing = false;
       if (queue.empty()) {
         // The entries' copies go back to the system, not just to this thread's heap.
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
         malloc_trim(0);
 #endif
         idle.notify_all();
