@@ -1,14 +1,12 @@
 #include "app/runner.h"
 
 #include <chrono>
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
-#include <malloc.h>
-#endif
 #include <optional>
 #include <cstdio>
 #include <thread>
 
 #include "app/dump.h"
+#include "app/memory.h"
 #include "app/object_point.h"
 #include "app/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -51,14 +49,6 @@ void fillPlatformOptions(const Options& o, PlatformOptions& p) {
   p.galleryFolder = o.galleryDir;
   if (o.memoryMb > 0) p.memoryMb = o.memoryMb;
   if (!o.language.empty()) p.language = o.language;
-}
-
-// What the start-up made and let go of (pictures drawn and copied, file reads, the
-// worker threads' heaps) goes back to the system instead of staying resident.
-void releaseFreeMemory() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
-  malloc_trim(0);
-#endif
 }
 
 constexpr int kClickFinger = 9;  // scripted clicks use a finger of their own
@@ -219,11 +209,7 @@ int Runner::run() {
   // The platform: given (tests), headless (with an offscreen GL host when one can be
   // made), or the desktop window.
   StartupProfile::markMainThread();
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
-  // Big buffers (pictures, sounds, file reads) are mapped and unmapped on their own, so
-  // what start-up lets go of leaves the process instead of staying in some heap.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+  setUpHeap();
   std::optional<StartupStep> platformStep(std::in_place, StartupProfile::kPlatform);
   std::unique_ptr<SdlPlatform> sdl;
   std::unique_ptr<HeadlessPlatform> headless;
@@ -304,7 +290,6 @@ int Runner::run() {
         if (opt_.startupProfile) std::fputs(StartupProfile::report(StartupProfile::sinceStart()).c_str(), stdout);
       }
       if (engine.quitRequested() || (limit >= 0 && n >= limit)) break;
-      if (frameHook_ && !frameHook_(engine, n, in)) break;
       if (n == 0) startStep.emplace(StartupProfile::kFirstFrame);
       engine.frame(in);
 

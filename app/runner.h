@@ -31,10 +31,6 @@ class Runner {
   int run();
   // "script:LINE: …" for every action that could not be carried out.
   const std::vector<std::string>& failures() const { return failures_; }
-  // Called before every frame after the script's actions, with the frame's events to add
-  // to; returning false ends the run there (the soak's driver and sampler).
-  using FrameHook = std::function<bool(Engine&, long frame, FrameEvents&)>;
-  void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
   // A tap on an interface control, through the interface events. Return false to fall
   // back to a plain tap (began now, ended next frame) at the control's screen point.
@@ -54,7 +50,6 @@ class Runner {
   nlohmann::json snapshots_ = nlohmann::json::object();
   std::vector<TouchEvent> nextFrameTouches_;  // releases of scripted clicks
   std::FILE* logFile_ = nullptr;
-  FrameHook frameHook_;
 };
 
 }  // namespace mw

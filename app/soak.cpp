@@ -8,8 +8,6 @@
 #include <fstream>
 
 #include "content/painter2d.h"
-#include "engine/core/world.h"
-#include "engine/engine.h"
 
 namespace mw::soak {
 
@@ -92,70 +90,5 @@ Image plot(const std::vector<Sample>& s, const Slope& slope, int width, int heig
   }
   return img;
 }
-
-namespace {
-
-// One gesture at a time: a tap, a drag, a swipe or a two-finger pull, then a pause.
-class RandomFingers : public Driver {
- public:
-  explicit RandomFingers(uint64_t seed) : rng_(seed) {}
-  std::string name() const override { return "random fingers"; }
-
-  void frame(Engine& e, long n, FrameEvents& in) override {
-    World& w = e.world();
-    const float W = float(w.screenWidth()), H = float(w.screenHeight());
-    if (left_ > 0) {
-      --left_;
-      float t = steps_ ? 1.0f - float(left_) / float(steps_) : 1.0f;
-      for (size_t f = 0; f < from_.size(); ++f) {
-        Vec2 at = from_[f] + (to_[f] - from_[f]) * t;
-        in.touch(int(f), left_ == 0 ? TouchPhase::Ended : TouchPhase::Moved, at);
-      }
-      return;
-    }
-    if (pause_ > 0) {
-      --pause_;
-      return;
-    }
-    auto pt = [&] { return Vec2(uni(0.02f, 0.98f) * W, uni(0.02f, 0.98f) * H); };
-    from_.clear();
-    to_.clear();
-    float kind = uni(0, 1);
-    if (kind < 0.35f) {  // a tap
-      from_.push_back(pt());
-      to_.push_back(from_.back());
-      steps_ = 1 + int(uni(0, 4));
-    } else if (kind < 0.7f) {  // a drag
-      from_.push_back(pt());
-      to_.push_back(pt());
-      steps_ = 5 + int(uni(0, 40));
-    } else if (kind < 0.88f) {  // a fast swipe across the middle
-      float y = uni(0.3f, 0.7f) * H, dir = uni(0, 1) < 0.5f ? 1.f : -1.f;
-      from_.push_back(Vec2(W * (0.5f - 0.3f * dir), y));
-      to_.push_back(Vec2(W * (0.5f + 0.3f * dir), y));
-      steps_ = 4 + int(uni(0, 6));
-    } else {  // two fingers apart or together
-      for (int f = 0; f < 2; ++f) {
-        from_.push_back(pt());
-        to_.push_back(pt());
-      }
-      steps_ = 8 + int(uni(0, 30));
-    }
-    for (size_t f = 0; f < from_.size(); ++f) in.touch(int(f), TouchPhase::Began, from_[f]);
-    left_ = steps_;
-    pause_ = int(uni(0, 30));
-    (void)n;
-  }
-
- private:
-  float uni(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
-  std::mt19937_64 rng_;
-  std::vector<Vec2> from_, to_;
-  int steps_ = 0, left_ = 0, pause_ = 10;
-};
-
-}  // namespace
-
-std::unique_ptr<Driver> randomFingers(uint64_t seed) { return std::make_unique<RandomFingers>(seed); }
 
 }  // namespace mw::soak

@@ -1,21 +1,16 @@
-// The soak: the character scene driven by a seeded monkey for as long as asked, with its
-// resident memory and object count sampled at a fixed wall-clock interval. The samples go
-// into a CSV and a plot; memory that keeps growing after the first minute (a fitted
-// slope above the limit) fails the run, as do a crash and a failed script action.
+// The soak's measures: resident memory and object count sampled at a fixed wall-clock
+// interval while the seeded monkey plays the character scene (tools/soak.cpp). The samples
+// go into a CSV and a plot; memory that keeps growing after the first minute (a fitted
+// slope above the limit) fails the run.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/core/input.h"
 #include "engine/render/image.h"
 
 namespace mw {
-
-class Engine;
 
 namespace soak {
 
@@ -45,18 +40,6 @@ std::string csvText(const std::vector<Sample>& s);
 // Memory (blue, with its fitted line in red from the first minute) and the object count
 // (green, on its own scale) against time, over a grid of minutes and 10 MB steps.
 Image plot(const std::vector<Sample>& s, const Slope& slope, int width = 960, int height = 480);
-
-// What makes each frame's events. The run calls frame() before every frame.
-class Driver {
- public:
-  virtual ~Driver() = default;
-  virtual std::string name() const = 0;
-  virtual void frame(Engine& e, long n, FrameEvents& in) = 0;
-};
-
-// Seeded random fingers over the whole screen: taps, drags, fast swipes (which walk the
-// workshops) and two-finger pulls, with pauses between gestures.
-std::unique_ptr<Driver> randomFingers(uint64_t seed);
 
 }  // namespace soak
 }  // namespace mw

@@ -14,14 +14,12 @@ constexpr int kW = 1080, kH = 1920;
 
 class BenchPlatform : public FakePlatform {
  public:
-  bool gl = false;
   double step = 0;  // added to the clock at every nowSeconds()
   BenchPlatform() {
     width = kW;
     height = kH;
   }
   std::string name() const override { return "bench"; }
-  bool hasGl() override { return gl; }
   double nowSeconds() override { return now += step; }
 };
 

@@ -108,13 +108,12 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
   static const char* names[] = {"makeup", "grimace", "hair", "pose"};
   const int workshop = int(st.range(0));
   st.SetLabel(names[workshop]);
-  if (workshop > 0) {
-    auto* nav = dynamic_cast<MenusAnimationsManager*>(r.engine->world().findComponentByType("MenusAnimationsManager"));
-    if (!nav) return st.SkipWithError("no workshop navigation");
-    nav->GoToWorkShop(workshop);
-    for (int i = 0; i < 180; ++i) r.engine->frame({}, {});  // the glide and the tools' slides end
-    if (nav->ActualWorkshop != workshop) return st.SkipWithError("the workshop did not open");
-  }
+  auto* nav = dynamic_cast<MenusAnimationsManager*>(r.engine->world().findComponentByType("MenusAnimationsManager"));
+  if (!nav) return st.SkipWithError("no workshop navigation");
+  for (int i = 0; i < 120; ++i) r.engine->frame({}, {});  // the start's reset ends
+  if (workshop > 0) nav->GoToWorkShop(workshop);
+  for (int i = 0; i < 180; ++i) r.engine->frame({}, {});  // the glide and the tools' slides end
+  if (nav->ActualWorkshop != workshop) return st.SkipWithError("the workshop did not open");
   if (const char* hide = std::getenv("MW_BENCH_HIDE")) {  // cost of parts: names, comma separated
     std::string list = hide;
     size_t p = 0;

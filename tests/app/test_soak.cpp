@@ -78,15 +78,17 @@ TEST(Soak, CsvHasOneRowASampleAndThePlotShowsTheSeries) {
   EXPECT_GT(red, 100u);    // the fitted line
 }
 
-// The soak binary itself for a few seconds: it passes, writes its CSV and plot, and the
-// object count and memory are sampled from the first frame on.
+// The soak binary itself for a few seconds of monkey play: it passes, writes its CSV and
+// plot, and the object count and memory are sampled from the first frame on; its short
+// runs mode plays and reports; bad arguments are refused before anything runs.
 TEST(Soak, AShortSoakOfTheBinaryPassesAndWritesItsFiles) {
   // Built beside the game's binary.
   const char* game = std::getenv("MW_BIN");
   ASSERT_NE(game, nullptr) << "MW_BIN is not set";
   std::string bin = std::filesystem::path(game).parent_path() / "mugwrinkle-soak";
   TempDir dir("mw-soak-test");
-  std::string cmd = bin + " 0.1 --every 2 --screen 135x240 --out " + dir.path + " > " + dir.path + "/out.txt 2>&1";
+  std::string cmd = bin + " 0.1 --every 2 --run-seconds 2 --no-draw --out " + dir.path + " > " + dir.path +
+                    "/out.txt 2>&1";
   int st = std::system(cmd.c_str());
   std::string out;
   files::readWhole(dir.path + "/out.txt", files::kMiB, out);
@@ -99,4 +101,17 @@ TEST(Soak, AShortSoakOfTheBinaryPassesAndWritesItsFiles) {
   Image img;
   EXPECT_TRUE(readPng(dir.path + "/soak.png", img));
   EXPECT_NE(out.find("soak: passed"), std::string::npos) << out;
+  EXPECT_NE(out.find("soak: run 1, monkey seed 1:"), std::string::npos) << out;
+
+  auto status = [&](const std::string& args) {
+    int st = std::system((bin + " " + args + " > " + dir.path + "/runs.txt 2>&1").c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  EXPECT_EQ(status("--runs 1 --seconds 1 --character Zefi"), 0);
+  std::string runs;
+  files::readWhole(dir.path + "/runs.txt", files::kMiB, runs);
+  EXPECT_EQ(runs.rfind("Zefi: monkey seed 1:", 0), 0u) << runs;
+  for (const char* bad : {"", "zero", "0", "5 --runs 2", "1 --every", "1 --character Nobody", "1 --seed x",
+                          "1 --loud 3"})
+    EXPECT_EQ(status(bad), 2) << "'" << bad << "'";
 }

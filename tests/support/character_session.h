@@ -20,7 +20,9 @@ struct CharacterSession : PhoneEngine {
   GameManagerScript* hub = nullptr;
   MenusAnimationsManager* nav = nullptr;
 
-  explicit CharacterSession(const std::string& character = "Tobrik", bool render = false) {
+  // render: the frames are drawn (gl: with the GL context current on this thread).
+  explicit CharacterSession(const std::string& character = "Tobrik", bool render = false, bool gl = false)
+      : PhoneEngine(gl) {
     engine->skipRender = !render;
     World::setCurrent(w);
     registerAllScenes(*w);

@@ -38,6 +38,7 @@ class FakePlatform : public Platform {
   std::string language = "English";
   double now = 0;                      // nowSeconds(); tests move it by hand
   std::vector<PlatformEvent> pending;  // handed out (and cleared) by pollEvents()
+  bool gl = false;                     // a GL ES 3 context is current (the caller made it)
 
   std::string name() const override { return "fake"; }
   std::string dataFolder() override {
@@ -63,7 +64,7 @@ class FakePlatform : public Platform {
     return out;
   }
   void swapBuffers() override {}
-  bool hasGl() override { return false; }
+  bool hasGl() override { return gl; }
   double nowSeconds() override { return now; }
   AudioDevice& audio() override { return audio_; }
   bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }

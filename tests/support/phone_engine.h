@@ -2,6 +2,7 @@
 // frame, driven frame by frame with scripted touches and keys: the base of the small
 // fixture scenes of the game tests.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,10 +17,14 @@ struct PhoneEngine {
   FakePlatform platform;
   std::unique_ptr<Engine> engine;
   World* w = nullptr;
+  // Called after every frame (the soak samples and presents there).
+  std::function<void()> afterFrame;
 
-  PhoneEngine() {
+  // gl: draw with the GL context current on this thread.
+  explicit PhoneEngine(bool gl = false) {
     platform.width = 1080;
     platform.height = 1920;
+    platform.gl = gl;
     EngineOptions o;
     o.fixedStep = true;
     o.fixedDt = 1.0f / 60.0f;
@@ -29,6 +34,7 @@ struct PhoneEngine {
   }
   void frame(std::vector<TouchEvent> touches = {}, std::vector<std::pair<std::string, bool>> keys = {}) {
     engine->frame(touches, keys);
+    if (afterFrame) afterFrame();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
