@@ -50,6 +50,7 @@ void addBackdrop(CharacterBuild& b) {
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
+    m->setRenderQueue(Material::kQueueBackground);
     m->setMainTexture(art[size_t(i)]);
     meshOn(a, areaQuad, m);
     rig.workshopDestinations.push_back(-float(i) * areaW);
@@ -58,12 +59,14 @@ void addBackdrop(CharacterBuild& b) {
   for (int i = 0; i < kBackgroundCount; ++i) rig.backgrounds.push_back(art[size_t(4 + i)]);
   GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f, -0.05f));
   rig.backdropPictureMaterial = mat(ShaderKind::Unlit, Color(1), "M_3dSprite");
+  rig.backdropPictureMaterial->setRenderQueue(Material::kQueueBackground);
   rig.backdropPictureMaterial->setMainTexture(rig.backgrounds[0]);
   meshOn(sprite, share(buildQuad(areaW * 0.92f, areaH * 0.8f, "BackgroundPicture")), rig.backdropPictureMaterial);
   rig.backgroundSprite = sprite;
   GameObject* store = child(w, poseArea, "storeBg", Vec3(0, areaH * 0.5f, -0.1f));
   auto blindTex = art.back();
   auto blindMat = mat(ShaderKind::Unlit, Color(1), "Blind");
+  blindMat->setRenderQueue(Material::kQueueBackground);
   blindMat->setMainTexture(blindTex);
   meshOn(child(w, store, "storeBgQuad", Vec3(0, -areaH * 0.5f, 0)), share(buildQuad(areaW, areaH, "Blind")), blindMat);
   store->transform().setLocalScale(Vec3(1, 0.04f, 1));

@@ -88,7 +88,9 @@ void sortDrawList(DrawList& list) {
   std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;
-    return a.dist < b.dist;  // front to back spares fragment work
+    // the background is painted back to front; the rest goes front to back, which spares
+    // the fragment work of what is hidden
+    return Material::isBackgroundQueue(a.queue) ? a.dist > b.dist : a.dist < b.dist;
   });
   std::stable_sort(list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;

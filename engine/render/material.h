@@ -22,6 +22,7 @@ enum class ShaderKind {
 
 class Material {
  public:
+  static constexpr int kQueueBackground = 1000;
   static constexpr int kQueueOpaque = 2000;
   static constexpr int kQueueTransparent = 3000;
 
@@ -35,11 +36,15 @@ class Material {
   // Changing the shader resets the render queue to that shader's own.
   void setShader(ShaderKind k);
 
-  // Draw order: queues below 2500 are opaque (depth written), the rest transparent
-  // (alpha blended, drawn back to front after the opaque ones, no depth write).
+  // Draw order: queues below 1500 are the background, drawn first, back to front, with no
+  // depth test or write (it lies behind everything else, which simply covers it); below
+  // 2500 opaque (depth tested and written, front to back); the rest transparent (alpha
+  // blended, drawn back to front after the opaque ones, no depth write).
   int renderQueue() const { return queue_; }
   void setRenderQueue(int q) { queue_ = q; }
   bool isTransparent() const { return queue_ >= 2500; }
+  bool isBackground() const { return isBackgroundQueue(queue_); }
+  static bool isBackgroundQueue(int queue) { return queue < 1500; }
   void setTransparent(bool t) { queue_ = t ? kQueueTransparent : kQueueOpaque; }
   bool doubleSided = false;  // Sprite materials are always double sided
 

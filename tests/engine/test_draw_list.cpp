@@ -126,3 +126,16 @@ TEST(DrawList, ParticlesSortWithTheTransparentSurfaces) {
   EXPECT_EQ(names(l.transparent), (std::vector<std::string>{"glassFar", "particles", "glassNear"}));
   EXPECT_TRUE(l.opaque.empty());
 }
+
+// The background (queues below 1500) is painted first, farthest first, as nothing but
+// the surfaces drawn after it may cover it; the rest keeps its own order.
+TEST(DrawList, TheBackgroundIsPaintedBackToFrontBeforeTheRest) {
+  Fixture f;
+  const int B = Material::kQueueBackground, O = Material::kQueueOpaque;
+  f.add("near", {0, 0, 0}, O);
+  f.add("backdropPicture", {0, 0, 5}, B);
+  f.add("far", {0, 0, 4}, O);
+  f.add("backdropWall", {0, 0, 6}, B);
+  DrawList l = f.build();
+  EXPECT_EQ(names(l.opaque), (std::vector<std::string>{"backdropWall", "backdropPicture", "near", "far"}));
+}

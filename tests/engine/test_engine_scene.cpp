@@ -36,11 +36,7 @@ namespace {
 
 using S = EngineTestScene;
 
-class GlFakePlatform : public FakePlatform {
- public:
-  bool gl = false;
-  bool hasGl() override { return gl; }
-};
+using GlFakePlatform = FakePlatform;  // gl says whether a context is current
 
 // The scene loaded by name through the content's registrations, on a portrait screen.
 class EngineScene : public ::testing::Test {

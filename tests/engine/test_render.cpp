@@ -28,11 +28,7 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-class GlFakePlatform : public FakePlatform {
- public:
-  bool gl = false;
-  bool hasGl() override { return gl; }
-};
+using GlFakePlatform = FakePlatform;  // gl says whether a context is current
 
 // A square of half-size `s` in the xy plane at z = 0, facing -z (towards a camera at -z).
 MeshPtr quad(float s, Color c = Color(1)) {
@@ -518,6 +514,25 @@ TEST_F(RenderGl, ReadBackHasScreenSizeAndTheColoursDrawn) {
   expectColor(img, plat.width / 2, plat.height * 7 / 8, Color(1, 0, 0, 1));
   EXPECT_EQ(r().drawCalls(), 1);
   EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
+}
+
+// The background takes no part in the depth test: a surface drawn after it shows over it
+// even where it lies farther away, and a smaller background picture in front of the wall
+// is painted over the wall.
+TEST_F(RenderGl, TheBackgroundNeverHidesWhatIsDrawnAfterIt) {
+  auto bg = [](Color c) {
+    auto m = Material::create(ShaderKind::Unlit, c);
+    m->setRenderQueue(Material::kQueueBackground);
+    return m;
+  };
+  addQuad("Wall", 2.0f, bg(Color(0, 0, 1, 1)), 1.0f);
+  addQuad("Picture", 0.8f, bg(Color(1, 1, 0, 1)), 0.5f);
+  addQuad("BehindTheWall", 0.3f, Material::create(ShaderKind::Unlit, Color(0, 1, 0, 1)), 3.0f);
+  r().renderFrame();
+  Image img = r().readPixels();
+  expectColor(img, plat.width / 2, plat.height / 2, Color(0, 1, 0, 1));
+  expectColor(img, plat.width / 2, plat.height * 3 / 4, Color(1, 1, 0, 1));
+  expectColor(img, 1, 1, Color(0, 0, 1, 1));
 }
 
 TEST_F(RenderGl, HiddenDisabledAndCulledRenderersAreNotDrawn) {
