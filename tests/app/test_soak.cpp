@@ -110,7 +110,7 @@ TEST(Soak, AShortSoakOfTheBinaryPassesAndWritesItsFiles) {
   EXPECT_EQ(status("--runs 1 --seconds 1 --character Zefi"), 0);
   std::string runs;
   files::readWhole(dir.path + "/runs.txt", files::kMiB, runs);
-  EXPECT_EQ(runs.rfind("Zefi: monkey seed 1:", 0), 0u) << runs;
+  EXPECT_NE(runs.find("\nZefi: monkey seed 1:"), std::string::npos) << runs;
   for (const char* bad : {"", "zero", "0", "5 --runs 2", "1 --every", "1 --character Nobody", "1 --seed x",
                           "1 --loud 3"})
     EXPECT_EQ(status(bad), 2) << "'" << bad << "'";
