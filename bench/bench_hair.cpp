@@ -157,10 +157,7 @@ void BM_HairWorkshopFrame(benchmark::State& st) {
   for (auto _ : st) {
     r.engine->frame({}, {});
     if (gl) {
-      SDL_GL_SwapWindow(bench::benchWindow());
-      unsigned char px[4];
-      glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      benchmark::DoNotOptimize(px[0]);
+      bench::finishFrame();
     }
     const FrameProfile& p = r.engine->profile();
     logic += p.total() - p.ms[FrameProfile::Render];
@@ -253,10 +250,7 @@ void BM_ShowerOverBubbles(benchmark::State& st) {
     Vec2 at = sweep(60 + n);
     r.engine->frame({TouchEvent{0, TouchPhase::Moved, at}}, {});
     if (gl) {
-      SDL_GL_SwapWindow(bench::benchWindow());
-      unsigned char px[4];
-      glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      benchmark::DoNotOptimize(px[0]);
+      bench::finishFrame();
     }
     const FrameProfile& p = r.engine->profile();
     logic += p.total() - p.ms[FrameProfile::Render];

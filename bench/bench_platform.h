@@ -2,7 +2,9 @@
 // says whether GL is up, and one hidden GL ES 3.0 window per process to draw in.
 // Header only: each benchmark is its own executable and links no test support.
 #pragma once
+#include <GLES3/gl3.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
@@ -49,6 +51,15 @@ inline bool glContext() {
   SDL_GL_SetSwapInterval(0);
   ok = true;
   return ok;
+}
+
+// Shows the frame and reads a pixel of it back, as the floor program does, so that the
+// GPU's work on the frame is counted in the time.
+inline void finishFrame() {
+  SDL_GL_SwapWindow(benchWindow());
+  unsigned char px[4];
+  glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  benchmark::DoNotOptimize(px[0]);
 }
 
 }  // namespace mw::bench

@@ -22,6 +22,7 @@ namespace {
 
 using bench::BenchPlatform;
 using bench::glContext;
+using bench::finishFrame;
 using bench::kH;
 using bench::kW;
 
@@ -63,13 +64,6 @@ struct Scene {
     cam->backgroundColor = Color(0.5f, 0.7f, 0.9f, 1);
   }
 };
-
-void finishFrame() {
-  SDL_GL_SwapWindow(bench::benchWindow());
-  unsigned char px[4];
-  glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  benchmark::DoNotOptimize(px[0]);
-}
 
 void BM_TextureRegionUpload(benchmark::State& st) {
   if (!glContext()) return st.SkipWithError("no GL ES context");

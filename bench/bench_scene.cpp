@@ -128,10 +128,7 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
   double cpu0 = processCpuMs();
   for (auto _ : st) {
     r.engine->frame({}, {});
-    SDL_GL_SwapWindow(bench::benchWindow());
-    unsigned char px[4];
-    glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    benchmark::DoNotOptimize(px[0]);
+    bench::finishFrame();
   }
   // The work of a frame on every thread (the driver's rasterisers too), which a busy
   // machine changes less than the wall time.

@@ -40,6 +40,19 @@ play() {  # NAME SCRIPT [flags…]
     --input "$WORK/$name.jsonl" --dump "$OUT/$name.json" --log "$OUT/$name.log" "$@"
   echo "demo: $OUT/$name (screenshots named in tools/demo/$script)"
 }
+# The same script on every character, into OUTDIR/NAME/ (@OUT stands for that folder,
+# @CHAR for the character); STILLS names what each run's screenshots end in.
+play_each() {  # NAME SCRIPT STILLS
+  local name="$1" script="$2" stills="$3" dir="$OUT/$1" key
+  mkdir -p "$dir"
+  for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
+    sed "s#@OUT#$dir#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/$script" > "$WORK/${name}_$key.jsonl"
+    "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
+      --data-dir "$WORK/data-$name-$key" --gallery-dir "$WORK/gallery-$name-$key" \
+      --input "$WORK/${name}_$key.jsonl" --log "$dir/$key.log" --character "$key"
+    echo "demo: $dir/$key$stills"
+  done
+}
 play grimace grimace.jsonl --character Tobrik
 # The four mouth shapes pulled directly on the face, each with its glow showing.
 play mouth_corners mouth_corners.jsonl --character Zefi
@@ -58,14 +71,7 @@ for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
 done
 # Each character's painted face: a big pink blush, a middle purple stripe with a sponged
 # gap, a small black moustache, a middle cyan zigzag (files makeup/KEY_painted.png).
-mkdir -p "$OUT/makeup"
-for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
-  sed "s#@OUT#$OUT/makeup#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/makeup_face.jsonl" > "$WORK/makeup_$key.jsonl"
-  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
-    --data-dir "$WORK/data-makeup-$key" --gallery-dir "$WORK/gallery-makeup-$key" \
-    --input "$WORK/makeup_$key.jsonl" --log "$OUT/makeup/$key.log" --character "$key"
-  echo "demo: $OUT/makeup/${key}_painted.png"
-done
+play_each makeup makeup_face.jsonl _painted.png
 play hair hair.jsonl --character Tobrik
 # The makeup lamp lit on the face; the shower rinsing a cap of bubbles off the hair.
 play lamp lamp.jsonl --character Zefi
@@ -73,11 +79,4 @@ play shower shower.jsonl --character Tobrik
 # Each workshop after its tools slid in, one still in the middle of a slide, the selfie mode.
 play workshops workshops.jsonl --character Brambolt
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
-mkdir -p "$OUT/hair"
-for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
-  sed "s#@OUT#$OUT/hair#g; s#@CHAR#$key#g" "$(dirname "$0")/demo/hair_colours.jsonl" > "$WORK/hair_$key.jsonl"
-  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 \
-    --data-dir "$WORK/data-hair-$key" --gallery-dir "$WORK/gallery-hair-$key" \
-    --input "$WORK/hair_$key.jsonl" --log "$OUT/hair/$key.log" --character "$key"
-  echo "demo: $OUT/hair/${key}_{bubbles,blue,ginger,rainbow,pose}.png"
-done
+play_each hair hair_colours.jsonl "_{bubbles,blue,ginger,rainbow,pose}.png"
