@@ -33,7 +33,7 @@ TEST(OutsideJson, NestingIsBoundedAndStringsDoNotCount) {
     nlohmann::json j;
     std::string why;
     EXPECT_EQ(parseJsonText(c.text, j, why), c.ok) << c.text.substr(0, 80) << " → " << why;
-    if (!c.ok) EXPECT_NE(why.find("nest more than 64 deep"), std::string::npos) << why;
+    if (!c.ok) { EXPECT_NE(why.find("nest more than 64 deep"), std::string::npos) << why; }
   }
   nlohmann::json j;
   std::string why;

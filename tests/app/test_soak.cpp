@@ -54,7 +54,7 @@ TEST(Soak, MemorySlopeIsFittedAfterTheFirstMinute) {
     SCOPED_TRACE(c.what);
     Slope sl = memorySlope(c.s);
     EXPECT_EQ(sl.known, c.known);
-    if (c.known) EXPECT_NEAR(sl.mbPer10Min, c.slope, 0.05);
+    if (c.known) { EXPECT_NEAR(sl.mbPer10Min, c.slope, 0.05); }
   }
 }
 

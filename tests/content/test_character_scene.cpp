@@ -87,7 +87,7 @@ TEST_P(CharacterScene, NamedObjectsRigAndAnimation) {
     EXPECT_NE(c.controller->getComponent<SphereCollider>(), nullptr) << c.name;
     EXPECT_EQ(c.limits.minX, def->limits[size_t(i)].minX) << c.name;
     EXPECT_EQ(c.limits.maxY, def->limits[size_t(i)].maxY) << c.name;
-    if (c.kind == ControllerKind::Bone) EXPECT_TRUE(c.bone) << c.name;
+    if (c.kind == ControllerKind::Bone) { EXPECT_TRUE(c.bone) << c.name; }
   }
   EXPECT_TRUE(rig->find("NoseController")->isNose);
   EXPECT_TRUE(rig->find("EyeLid_R_bot_Controller")->EyeLid);

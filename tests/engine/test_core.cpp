@@ -351,7 +351,7 @@ TEST(InputPhases, ScriptedTouchesAndPrimaryPointer) {
     in.beginFrame(s.events, {});
     SCOPED_TRACE("step " + std::to_string(i++));
     EXPECT_EQ(in.touchCount(), s.want.touches);
-    if (in.touchCount() > 0) EXPECT_EQ(in.touch(0).phase, s.want.phase0) << touchPhaseName(in.touch(0).phase);
+    if (in.touchCount() > 0) { EXPECT_EQ(in.touch(0).phase, s.want.phase0) << touchPhaseName(in.touch(0).phase); }
     EXPECT_EQ(in.pointerDown(), s.want.down);
     EXPECT_EQ(in.pointerHeld(), s.want.held);
     EXPECT_EQ(in.pointerUp(), s.want.up);

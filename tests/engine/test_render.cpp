@@ -93,7 +93,7 @@ TEST_P(CameraMaths, ScreenAndWorldRoundTrip) {
     float along = glm::dot(toP, r.direction);
     EXPECT_GT(along, 0.0f) << "the ray runs towards the point";
     EXPECT_NEAR(glm::distance(r.at(along), p), 0.0f, 2e-3f) << cc.name;
-    if (cc.ortho) EXPECT_NEAR(glm::distance(r.direction, o->transform().forward()), 0.0f, 1e-5f);
+    if (cc.ortho) { EXPECT_NEAR(glm::distance(r.direction, o->transform().forward()), 0.0f, 1e-5f); }
   }
 }
 

@@ -48,7 +48,7 @@ struct Hair : ::testing::Test {
   }
   void TearDown() override {
     // nothing is ever made or destroyed while playing
-    if (hair) EXPECT_EQ(hair->objectPool.size(), 13 * (zones + 1));
+    if (hair) { EXPECT_EQ(hair->objectPool.size(), 13 * (zones + 1)); }
     s.reset();
     DataManager::FxOn = false;
   }
@@ -196,13 +196,13 @@ TEST_F(Hair, APoppedBubbleDriftsAndFadesForASecondWithOnePopThenGoesBackToThePoo
     EXPECT_FALSE(bs->ThisCollider->enabled());
     EXPECT_TRUE(s->nav->B_StopSwipe);
     EXPECT_EQ(pops() - popsBefore >= 1, fx);
-    if (!fx) EXPECT_EQ(pops(), popsBefore);
+    if (!fx) { EXPECT_EQ(pops(), popsBefore); }
     s->touch(TouchPhase::Ended, at);
     // one pop per bubble touched, never two for one
     const int popped = pops() - popsBefore;
     int fading = 0;
     for (GameObject* b : bubblesOnHair()) fading += !b->getComponent<BubbleScript>()->ThisCollider->enabled();
-    if (fx) EXPECT_EQ(popped, fading);
+    if (fx) { EXPECT_EQ(popped, fading); }
     // halfway it is fading, near the end it sits on its drift target
     s->frames(kFps / 2 - 4);
     EXPECT_GT(bs->myAlpha, 0.1f);

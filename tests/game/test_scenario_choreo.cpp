@@ -30,7 +30,7 @@ void expectToolsOf(const json& snap, int w) {
   for (const tools::ToolCase& t : tools::all()) {
     bool mine = t.workshop == w;
     EXPECT_EQ(tools::active(snap, t), mine) << t.object;
-    if (mine) EXPECT_LT(tools::fromRest(snap, t), 1e-2f) << t.object;
+    if (mine) { EXPECT_LT(tools::fromRest(snap, t), 1e-2f) << t.object; }
   }
 }
 

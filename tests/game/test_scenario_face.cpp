@@ -136,7 +136,7 @@ TEST(ScenarioFace, LockedFaceHasNoCollidersDragsNothingAndIsSilent) {
   for (const char* n : {"NoseController", "L_EarController", "EyeLid_L_top_Controller"}) {
     const json& o = sc::object(s, n);
     for (const auto& c : o["components"])
-      if (c["type"] == "SphereCollider") EXPECT_FALSE(c["enabled"].get<bool>()) << n;
+      if (c["type"] == "SphereCollider") { EXPECT_FALSE(c["enabled"].get<bool>()) << n; }
   }
   json p = localPos(s, "NoseController");
   EXPECT_FLOAT_EQ(num(p[0]), 0);

@@ -368,8 +368,9 @@ TEST(ScenarioNav, TheDumpListsTheSoundsOfAWorkshopChangeAndOfADrag) {
   EXPECT_EQ(sc::soundCalls(dragging, "stop", "SoundManager/NoseEmitter"), 0);
   EXPECT_GE(sc::soundCalls(sc::snapshot(r, "dropped"), "stop", "SoundManager/NoseEmitter"), 1);
   for (const auto& s : r.dump["sounds"])
-    if (s["emitter"] == "SoundManager/NoseEmitter")
+    if (s["emitter"] == "SoundManager/NoseEmitter") {
       EXPECT_GE(s["frame"].get<int>(), 50) << "the nose sounds only once it is dragged: " << s;
+    }
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ TEST(Nrbf, EveryTruncationAndEveryFlippedByteIsHandled) {
     for (int k = 0; k < 8; ++k) {
       std::vector<uint8_t> b = file.v;
       b[i] = uint8_t(rng());
-      if (!readBoth(b, err)) EXPECT_FALSE(err.empty());  // whatever it is, no crash
+      if (!readBoth(b, err)) { EXPECT_FALSE(err.empty()); }  // whatever it is, no crash
     }
 }
 

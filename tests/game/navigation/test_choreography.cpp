@@ -148,7 +148,7 @@ TEST_F(Choreo, AQuickReversalNeverHidesAMakeupTool) {
   for (int i = 0; i < 60; ++i) {
     s->frame();
     for (const Tool& t : tools) {
-      if (t.c->workshop == 0) ASSERT_TRUE(t.obj->activeSelf()) << t.c->object << " frame " << i;
+      if (t.c->workshop == 0) { ASSERT_TRUE(t.obj->activeSelf()) << t.c->object << " frame " << i; }
     }
   }
   expectToolsOf(0);

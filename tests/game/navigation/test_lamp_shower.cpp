@@ -98,8 +98,8 @@ TEST_F(LampShower, TheLampRisesToHalfIn035sAndSettlesAtOneFifthTheTintFollowingE
     s->frame();
     ASSERT_EQ(tintAlpha(), nav->AlphaLight) << "frame " << i;
     peak = std::max(peak, nav->AlphaLight);
-    if (i + 1 == frames(0.35f)) EXPECT_NEAR(nav->AlphaLight, 0.5f, 0.01f);
-    if (i + 1 >= frames(0.85f) + 1) EXPECT_NEAR(nav->AlphaLight, 0.2f, 0.001f) << "frame " << i;
+    if (i + 1 == frames(0.35f)) { EXPECT_NEAR(nav->AlphaLight, 0.5f, 0.01f); }
+    if (i + 1 >= frames(0.85f) + 1) { EXPECT_NEAR(nav->AlphaLight, 0.2f, 0.001f) << "frame " << i; }
   }
   EXPECT_NEAR(peak, 0.5f, 0.01f);
   Animator* head = s->hub->Tobrik_anim.get();

@@ -195,7 +195,7 @@ TEST_F(SaveLoadTest, ABrokenCurrentFileGivesDefaultsAndWakingFinishes) {
     EXPECT_EQ(now(), kGermanDefaults);
     ASSERT_EQ(Log::countPrefix("Failed to deserialize. Reason: "), 1);
     for (auto& l : logLines())
-      if (l.rfind("Failed to deserialize. Reason: ", 0) == 0) EXPECT_GT(l.size(), 31u) << "no reason given";
+      if (l.rfind("Failed to deserialize. Reason: ", 0) == 0) { EXPECT_GT(l.size(), 31u) << "no reason given"; }
     EXPECT_FALSE(fs::exists(current));
     // The rest of waking ran: overlay taken, object kept across loads, string table there.
     EXPECT_EQ(SaveLoad::instance.get(), s);
