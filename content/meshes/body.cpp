@@ -20,8 +20,21 @@ Mesh buildTorso(const CharacterDef& d) {
            float rx = w * widen * shoulder, rz = 0.5f * shoulder;
            return Vec3(std::sin(az) * rx, y, std::cos(az) * rz + 0.05f);
          },
-         d.shirt, true);
-  b.ellipsoid(Vec3(0, -2.05f, 0.05f), Vec3(w * 0.86f, 0.35f, 0.5f), 24, 10, d.trousers);
+         d.shirt);
+  // shorts: the trunk carried on down and rounded under, then two short legs in shoes that
+  // stand the whole body on the ground of the pose workshop's pictures
+  b.grid(28, 8,
+         [&](float u, float v) {
+           float az = u * 2 * kPi;
+           float y = -1.9f - 0.55f * (1 - v);
+           float under = v < 0.25f ? std::sqrt(std::max(0.f, v / 0.25f)) * 0.35f + 0.65f : 1.f;  // rounds off the seat
+           return Vec3(std::sin(az) * w * 0.87f * under, y, std::cos(az) * 0.47f * under + 0.05f);
+         },
+         d.trousers);
+  for (float sx : {-1.f, 1.f}) {
+    b.capsule(Vec3(sx * w * 0.4f, -2.25f, 0.05f), Vec3(sx * w * 0.45f, -3.05f, 0.08f), 0.19f, 0.17f, 10, d.skin);
+    b.ellipsoid(Vec3(sx * w * 0.47f, -3.2f, 0.22f), Vec3(0.25f, 0.16f, 0.36f), 12, 8, Color(0.96f, 0.96f, 0.98f, 1));
+  }
   return b.finish();
 }
 
