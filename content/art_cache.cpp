@@ -50,10 +50,12 @@ Image make(const std::string& name, uint64_t key, const std::function<Image()>& 
   return img;
 }
 
-std::shared_ptr<Texture> keep(const std::string& key, Image img, bool drawOnly) {
+std::shared_ptr<Texture> keep(const std::string& key, Image img, bool drawOnly,
+                              const std::function<Image()>& draw) {
   auto t = Texture::fromImage(std::move(img));
   t->name = key;
   t->keepPixels = !drawOnly;
+  if (drawOnly) t->source = [key, draw] { return make("art/" + key, contentHash(key), draw); };
   cache()[key] = t;
   return t;
 }
@@ -63,7 +65,7 @@ std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<
   auto& c = cache();
   auto it = c.find(key);
   if (it != c.end()) return it->second;
-  return keep(key, make("art/" + key, contentHash(key), draw), drawOnly);
+  return keep(key, make("art/" + key, contentHash(key), draw), drawOnly, draw);
 }
 
 std::vector<std::shared_ptr<Texture>> artTextures(
@@ -83,7 +85,7 @@ std::vector<std::shared_ptr<Texture>> artTextures(
         StartupStep wait(StartupProfile::kArt);  // the main thread waits for the workers
         img = made[i].get();
       }
-      out.push_back(c.count(wanted[i].first) ? c[wanted[i].first] : keep(wanted[i].first, std::move(img), drawOnly));
+      out.push_back(c.count(wanted[i].first) ? c[wanted[i].first] : keep(wanted[i].first, std::move(img), drawOnly, wanted[i].second));
     } else {
       out.push_back(c[wanted[i].first]);
     }
@@ -98,6 +100,11 @@ Image cachedArt(const std::string& name, const std::string& source, const std::f
 Image drawnArt(const std::function<Image()>& draw) {
   StartupStep step(StartupProfile::kArt);
   return draw();
+}
+
+void dropUnshownArt() {
+  for (auto& [key, t] : cache())
+    if (!t->uploaded()) t->dropPixels();
 }
 
 void clearArtCache() { cache().clear(); }

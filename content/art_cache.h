@@ -17,7 +17,9 @@ namespace mw {
 class Texture;
 
 // With `drawOnly`, nothing reads or paints the picture once it is drawn on the GPU, so
-// its CPU copy is let go after the upload (Texture::keepPixels).
+// its CPU copy is let go after the upload (Texture::keepPixels), and it can be made again
+// (Texture::source: from the disk cache, else drawn): `draw` is kept for that and must
+// own what it uses (capture by value).
 std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw, bool drawOnly = false);
 // Several at once: those not made yet are drawn side by side on worker threads.
 std::vector<std::shared_ptr<Texture>> artTextures(
@@ -27,6 +29,9 @@ std::vector<std::shared_ptr<Texture>> artTextures(
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw);
 // Drawn now, timed as procedural art (a picture nothing can be cached under).
 Image drawnArt(const std::function<Image()>& draw);
+// Drawn-only pictures not uploaded yet (not shown so far) let their CPU copy go; they are
+// made again when first shown. Called once the first frame is up.
+void dropUnshownArt();
 void clearArtCache();  // benchmarks of a cold start
 size_t artCacheSize();
 

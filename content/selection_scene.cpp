@@ -46,7 +46,7 @@ void buildCharacterSelectionScene(World& w) {
     const Color& fill = fills[i];
     auto* img = u.image(b, nullptr);
     img->setSprite(ui::Sprite::create(u.tex("selection" + std::to_string(i),
-                                            [&] { return drawPanel(192, 192, fill, Color(1, 1, 1, 1)); }),
+                                            [fill = fill] { return drawPanel(192, 192, fill, Color(1, 1, 1, 1)); }),
                                       {}, Vec4(56, 56, 56, 56)));
     img->type = ui::ImageType::Sliced;
     auto* button = b->addComponent<ui::Button>();

@@ -148,7 +148,7 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
                       Fx{&ChooseBrush::Effect_MidBrush, "Effect_MidBrush", 8, 0.06f},
                       Fx{&ChooseBrush::Effect_BigBrush, "Effect_BigBrush", 10, 0.075f}}) {
     GameObject* g = u.elem(f.name, brushBtn, Vec2(0.5f), Vec2(0), Vec2(240));
-    u.image(g, u.tex(std::string("halo") + f.name, [&] { return drawPaintHalo(240, f.drops, f.drop); }));
+    u.image(g, u.tex(std::string("halo") + f.name, [drops = f.drops, drop = f.drop] { return drawPaintHalo(240, drops, drop); }));
     g->addComponent<TintFromMaterial>()->material = brush->Effect_Material;
     g->setActive(false);
     brush->*f.field = g;

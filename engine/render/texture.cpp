@@ -53,6 +53,24 @@ Texture::~Texture() {
   }
 }
 
+bool Texture::dropPixels() {
+  if (!source || renderTarget_ || coverageOnly_) return false;
+  img_.rgba.clear();
+  img_.rgba.shrink_to_fit();
+  return true;
+}
+
+bool Texture::release() {
+  if (!dropPixels()) return false;
+  if (gl_ && gl::contextAvailable()) {
+    GLuint id = gl_;
+    glDeleteTextures(1, &id);
+  }
+  gl_ = 0;
+  markDirty();
+  return true;
+}
+
 void Texture::markDirty() {
   dirty_ = true;
   dx0_ = dy0_ = dx1_ = dy1_ = 0;
@@ -104,6 +122,10 @@ unsigned Texture::glId() {
     return gl_;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if ((fresh || dirty_) && img_.rgba.empty() && source && !renderTarget_) {
+    Image again = source();
+    if (!again.empty()) img_ = std::move(again);
+  }
   bool sizeOk = !img_.empty() && img_.rgba.size() == size_t(img_.width) * size_t(img_.height) * 4;
   if (fresh || dirty_) {
     const void* data = (renderTarget_ || !sizeOk) ? nullptr : img_.rgba.data();

@@ -1,9 +1,11 @@
 // A texture: CPU pixels (the texture painter and procedural art write them) plus a GL
 // texture uploaded lazily when dirty. Without GL (null renderer) glId() is 0. Most are
 // RGBA; a coverage texture holds one byte per texel (text glyphs) and is drawn as the
-// alpha of the vertex colour.
+// alpha of the vertex colour. A picture that can be made again (its `source`) need hold
+// neither copy while it is not shown.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // false: the CPU copy is let go once the GPU holds the picture (drawn art that nothing
   // reads or paints afterwards); pixels() is then empty but width() and height() stay.
   bool keepPixels = true;
+  // Where the picture can be had again (drawn art: from the disk cache or drawn anew).
+  // With one, the copies may be let go (dropPixels, release); the next upload asks it.
+  std::function<Image()> source;
+  // Lets the CPU copy go when the source can make it again; false (kept) otherwise.
+  bool dropPixels();
+  // Lets the GPU copy go as well, and the CPU copy: made and uploaded again from the
+  // source when next drawn. False (nothing let go) without a source.
+  bool release();
+  bool uploaded() const { return gl_ != 0; }
 
  private:
   friend class Renderer;

@@ -10,7 +10,7 @@ void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig) {
     std::string n = kHairColourNames[size_t(i)];
     GameObject* bt = u.elem("Bottle_" + n, bottles, Vec2(0.5f, 0.5f), Vec2(-460 + 92 * float(i), 0), Vec2(86, 200));
     Color c = rig.bottleColours[size_t(i)];
-    u.image(bt, u.tex("bottle" + n, [&] { return drawBottle(86, 200, c); }));
+    u.image(bt, u.tex("bottle" + n, [c] { return drawBottle(86, 200, c); }));
     bt->addComponent<ui::Button>();
   }
   GameObject* showerBtn = u.iconButton("Hair_Shower", hairPanel, Icon::Shower, u.accent.teal, Vec2(1, 0.5f), Vec2(-115, 260), 190);

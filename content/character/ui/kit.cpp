@@ -41,7 +41,7 @@ GameObject* UiKit::iconButton(const std::string& name, GameObject* parent, Icon 
   GameObject* g = elem(name, parent, anchor, pos, Vec2(size));
   image(g, tex(std::string(iconName(icon)) + std::to_string(int(accent.r * 255)) + std::to_string(int(accent.g * 255)) +
                    std::to_string(int(accent.b * 255)),
-               [&] { return drawIcon(icon, 192, accent); }));
+               [icon, accent = accent] { return drawIcon(icon, 192, accent); }));
   g->addComponent<ui::Button>();
   return g;
 }
@@ -49,7 +49,7 @@ GameObject* UiKit::iconButton(const std::string& name, GameObject* parent, Icon 
 GameObject* UiKit::table(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const Color& fill) {
   GameObject* g = elem(name, parent, Vec2(0.5f, 0), pos, size);
   auto t = tex("panel" + std::to_string(int(fill.r * 255)) + std::to_string(int(fill.g * 255)),
-               [&] { return drawPanel(256, 128, fill, Color(1, 1, 1, 1)); });
+               [fill = fill] { return drawPanel(256, 128, fill, Color(1, 1, 1, 1)); });
   auto* im = g->addComponent<ui::Image>();
   im->setSprite(ui::Sprite::create(t, {}, Vec4(40, 40, 40, 40)));
   im->type = ui::ImageType::Sliced;

@@ -32,7 +32,8 @@ struct UiKit {
   World& w;
   const UiAccents accent{};
 
-  // A picture of the art cache under "ui/<key>".
+  // A drawn-only picture of the art cache under "ui/<key>"; `make` is kept to make it again
+  // when it is shown after its copies were let go, so it owns what it uses.
   std::shared_ptr<Texture> tex(const std::string& key, const std::function<Image()>& make);
   // An element anchored at `anchor` of its parent, `pos` from there, of `size`.
   GameObject* elem(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);

@@ -25,7 +25,7 @@ void addMakeupTools(UiKit& u, GameObject* root) {
     float x = row == 0 ? -425 + 170 * float(col) : -340 + 170 * float(col);
     GameObject* g = u.elem(std::string("Pot_") + pot.name, potTable, Vec2(0.5f, 0.5f),
                            Vec2(x, row == 0 ? 72 : -78), Vec2(150));
-    u.image(g, u.tex(std::string("pot") + pot.name, [&] { return drawPaintPot(160, pot.colour); }));
+    u.image(g, u.tex(std::string("pot") + pot.name, [c = pot.colour] { return drawPaintPot(160, c); }));
     g->addComponent<ui::Button>();
   }
 }

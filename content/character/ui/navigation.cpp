@@ -11,7 +11,7 @@ void addNavigationPanel(UiKit& u, GameObject* root) {
   for (int i = 0; i < 4; ++i) {
     GameObject* m = u.elem("ScreenMarker_" + std::to_string(i), markers, Vec2(0.5f, 0.5f),
                            Vec2(-195 + 130 * float(i), 0), Vec2(110));
-    u.image(m, u.tex(std::string("marker") + iconName(markerIcons[i]), [&] { return drawIcon(markerIcons[i], 128, rgb(150, 105, 210)); }),
+    u.image(m, u.tex(std::string("marker") + iconName(markerIcons[i]), [icon = markerIcons[i]] { return drawIcon(icon, 128, rgb(150, 105, 210)); }),
             i == 0 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.5f));
   }
   u.iconButton("PreviousWorkShopButton", mainMenu, Icon::ArrowLeft, u.accent.orange, Vec2(0, 0.5f), Vec2(100, -140), 165);

@@ -22,7 +22,7 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
   u.iconButton("EditTextBtn", editPanel, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
   u.iconButton("StickersBtn", editPanel, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
   GameObject* del = u.elem("DeleteZone", editPanel, Vec2(0.5f, 1), Vec2(0, -140), Vec2(200));
-  u.image(del, u.tex("delete", [&] { return drawIcon(Icon::EraseAll, 192, rgb(230, 70, 70)); }));
+  u.image(del, u.tex("delete", [] { return drawIcon(Icon::EraseAll, 192, rgb(230, 70, 70)); }));
   del->setActive(false);
 }
 
