@@ -162,6 +162,20 @@ struct SdlPlatform::Impl {
   bool videoInit = false;
 };
 
+namespace {
+
+// Software rasterisers name themselves in the renderer string.
+bool drawsInSoftware() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  std::string name(r);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make_unique<Impl>()) {
   if (opt_.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -182,21 +196,31 @@ SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (opt_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  // Ask for 4x multisampling first (not offscreen: the pixels read back must be the
-  // ones drawn), then without.
-  for (int samples : {opt_.offscreen ? 0 : 4, 0}) {
+  // The window is made hidden and shown once its GL is settled.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                       (opt_.offscreen ? 0 : SDL_WINDOW_RESIZABLE);
+  auto closeWindow = [&] {
+    if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    gl_ = nullptr;
+    window_ = nullptr;
+  };
+  auto open = [&](int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opt_.width, opt_.height, flags);
-    if (!window_) continue;
-    gl_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
-    if (gl_) break;
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    window_ = nullptr;
-    if (samples == 0) break;
+    if (window_) gl_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
+    if (window_ && !gl_) closeWindow();
+    return gl_ != nullptr;
+  };
+  // 4x multisampling where a GPU resolves the samples. Not offscreen (the pixels read
+  // back must be the ones drawn) and not on a driver that draws in software: it keeps
+  // every sample in main memory (66 MB of colour and depth at 1080x1920) and shades
+  // them all, so it draws as offscreen does.
+  if (open(0) && !opt_.offscreen && !drawsInSoftware()) {
+    closeWindow();
+    if (!open(4)) open(0);
   }
   if (!window_) {
     // No GL at all: a plain window still takes input; the game runs undrawn.
@@ -210,6 +234,7 @@ SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make
   } else {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(gl_));
     setVSync(opt_.offscreen ? 0 : opt_.vsync);
+    if (!opt_.offscreen) SDL_ShowWindow(static_cast<SDL_Window*>(window_));
   }
   updateDrawableSize();
   ok_ = true;
