@@ -33,12 +33,12 @@ bool makeBank(const std::string& path, int rate, SoundBank& bank, std::vector<st
     uint32_t n = r.u32();
     for (uint32_t i = 0; r.ok && i < n; ++i) {
       uint32_t count = r.u32();
-      if (!r.ok || size_t(count) * 4 > bytes.size() - r.at) {
+      if (!r.ok || size_t(count) * 2 > bytes.size() - r.at) {
         r.ok = false;
         break;
       }
-      std::vector<float> layer(count);
-      r.raw(layer.data(), size_t(count) * 4);
+      std::vector<int16_t> layer(count);
+      r.raw(layer.data(), size_t(count) * 2);
       tape.layers.push_back(std::move(layer));
     }
     Json doc;
@@ -57,7 +57,7 @@ bool makeBank(const std::string& path, int rate, SoundBank& bank, std::vector<st
     w.u32(uint32_t(tape.layers.size()));
     for (const auto& layer : tape.layers) {
       w.u32(uint32_t(layer.size()));
-      w.raw(layer.data(), layer.size() * 4);
+      w.raw(layer.data(), layer.size() * 2);
     }
     DiskCache::store(name, key, std::move(w.bytes));
   }

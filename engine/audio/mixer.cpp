@@ -65,7 +65,7 @@ void Mixer::mix(float* out, int frames) {
     const float panL = std::cos(ang) * 1.41421356f, panR = std::sin(ang) * 1.41421356f;
     bool ended = false;
     for (size_t l = 0; l < ev.layers.size(); ++l) {
-      const std::vector<float>& smp = ev.layers[l].samples;
+      const std::vector<int16_t>& smp = ev.layers[l].samples;
       const float target = c.gain * c.layerGain[l];
       const float from = fresh ? target : s.lastGain[l];
       s.lastGain[l] = target;
@@ -76,8 +76,10 @@ void Mixer::mix(float* out, int frames) {
         continue;
       }
       double p = s.pos;
-      const float dg = (target - from) * invFrames;
-      float g = from;
+      // The samples' scale is folded into the gain.
+      constexpr float k = 1.f / SoundLayer::kFullScale;
+      const float dg = (target - from) * invFrames * k;
+      float g = from * k;
       for (int i = 0; i < frames; ++i) {
         if (p >= double(n - 1)) {
           if (ev.loop) p = std::fmod(p, double(n));
@@ -86,7 +88,8 @@ void Mixer::mix(float* out, int frames) {
         size_t i0 = size_t(p);
         size_t i1 = i0 + 1 < n ? i0 + 1 : (ev.loop ? 0 : i0);
         float u = float(p - double(i0));
-        float x = (smp[i0] + (smp[i1] - smp[i0]) * u) * g;
+        const float a = smp[i0], b = smp[i1];
+        float x = (a + (b - a) * u) * g;
         out[2 * i] += x * panL;
         out[2 * i + 1] += x * panR;
         g += dg;

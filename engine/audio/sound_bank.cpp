@@ -27,6 +27,13 @@ float SoundCurve::at(float x) const {
   return points.back().second;
 }
 
+std::vector<int16_t> SoundLayer::fromFloats(const std::vector<float>& x) {
+  std::vector<int16_t> out(x.size());
+  for (size_t i = 0; i < x.size(); ++i)
+    out[i] = int16_t(std::lround(std::clamp(x[i], -1.f, 1.f) * kFullScale));
+  return out;
+}
+
 int SoundEventDef::paramIndex(const std::string& n) const {
   for (size_t i = 0; i < params.size(); ++i)
     if (params[i].name == n) return int(i);
@@ -146,8 +153,9 @@ bool SoundBank::parseEvent(const std::string& name, const json& e, int rate, Sou
       if (tape->next >= tape->layers.size()) return error = "the recorded layers ran out", false;
       layer.samples = std::move(tape->layers[tape->next++]);
     } else {
-      if (!Synth::render(layer.recipe, l.value("args", json::object()), rate, layer.samples, error))
-        return false;
+      std::vector<float> made;
+      if (!Synth::render(layer.recipe, l.value("args", json::object()), rate, made, error)) return false;
+      layer.samples = SoundLayer::fromFloats(made);
       if (tape) tape->layers.push_back(layer.samples);
     }
     if (secondsLeft) {

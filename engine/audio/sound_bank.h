@@ -2,6 +2,7 @@
 // of layers synthesised at load from recipes, with named float parameters that steer the
 // event's gain, pitch and layer mix through piecewise-linear curves.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,9 +32,15 @@ struct SoundModulation {
 };
 
 struct SoundLayer {
+  // Samples are kept as 16 bits, full scale 32767: half the memory of floats, and as
+  // fine as the device's output.
+  static constexpr float kFullScale = 32767.f;
   std::string recipe;
-  std::vector<float> samples;  // mono, at the bank's sample rate
+  std::vector<int16_t> samples;  // mono, at the bank's sample rate
   float gain = 1;
+  // Synthesised floats (-1 … 1, clipped beyond) to samples, rounded to the nearest step.
+  static std::vector<int16_t> fromFloats(const std::vector<float>& x);
+  float at(size_t i) const { return float(samples[i]) / kFullScale; }
 };
 
 struct SoundEventDef {
@@ -59,7 +66,7 @@ struct SoundEventDef {
 // (the disk cache keeps them between runs).
 struct SoundLayerTape {
   enum Mode { Record, Replay } mode = Record;
-  std::vector<std::vector<float>> layers;
+  std::vector<std::vector<int16_t>> layers;
   size_t next = 0;  // Replay: the next layer handed out
 };
 

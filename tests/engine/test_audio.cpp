@@ -54,9 +54,11 @@ struct Stats {
   double rms = 0;
   float peak = 0;
 };
-Stats measure(const std::vector<float>& buf) {
+template <typename T>
+Stats measure(const std::vector<T>& buf, float scale = 1) {
   Stats s;
-  for (float v : buf) {
+  for (T x : buf) {
+    float v = float(x) / scale;
     s.rms += double(v) * v;
     s.peak = std::max(s.peak, std::fabs(v));
   }
@@ -270,7 +272,7 @@ TEST(AudioBank, TheGameBankLoadsWholeAndEverySoundIsHeardAndUnclipped) {
     SCOPED_TRACE(n);
     auto ev = bank.find(n);
     for (const SoundLayer& l : ev->layers) {
-      Stats s = measure(l.samples);
+      Stats s = measure(l.samples, SoundLayer::kFullScale);
       EXPECT_GT(s.rms, 0.01);
       EXPECT_LT(s.peak, 0.71f);
     }
@@ -315,6 +317,44 @@ TEST_F(AudioFixture, MixingManyVoicesIsHeardAndStaysBounded) {
   EXPECT_GT(s.rms, 0.05);
   EXPECT_LT(s.peak, 1.0f);
   for (float v : buf) ASSERT_TRUE(std::isfinite(v));
+}
+
+// The bank keeps its layers as 16-bit samples; what the mixer plays of them is what the
+// recipe made, to the nearest step, at every sample and on both sides.
+TEST(AudioMixer, PlaysWhatTheRecipesMadeToTheNearestStep) {
+  const int rate = 44100;
+  for (const char* recipe : {"chime", "pop", "hum"}) {
+    SCOPED_TRACE(recipe);
+    Json args = Json::parse(R"({"dur": 0.25})");
+    std::vector<float> made;
+    std::string error;
+    ASSERT_TRUE(Synth::render(recipe, args, rate, made, error)) << error;
+    SoundBank bank;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(bank.load(Json{{"events", {{"e", {{"recipe", recipe}, {"args", args}}}}}}, rate, errors));
+    auto ev = bank.find("e");
+    ASSERT_TRUE(ev);
+    ASSERT_EQ(ev->layers[0].samples.size(), made.size());
+
+    Mixer mixer;
+    mixer.setRates(rate, rate);
+    mixer.masterGain = 1.0f;
+    std::array<VoiceControl, Mixer::kVoices> controls{};
+    controls[0].event = ev;
+    controls[0].serial = 1;
+    controls[0].gain = 1;
+    controls[0].layerGain[0] = 1;
+    mixer.publish(controls);
+    const int frames = int(made.size()) - 1;
+    std::vector<float> out(size_t(2 * frames));
+    mixer.mix(out.data(), frames);
+    float worst = 0;
+    for (int i = 0; i < frames; ++i) {
+      worst = std::max(worst, std::fabs(out[size_t(2 * i)] - made[size_t(i)]));
+      ASSERT_FLOAT_EQ(out[size_t(2 * i)], out[size_t(2 * i + 1)]);
+    }
+    EXPECT_LE(worst, 0.5f / SoundLayer::kFullScale + 1e-6f);
+  }
 }
 
 TEST(AudioMixer, LimiterIsIdentityBelowTheKneeAndNeverReachesOne) {

@@ -128,12 +128,12 @@ TEST_F(CacheFixture, TheSoundBanksLayersComeFromTheCacheWhenTheTextIsTheSame) {
     "shot": {"recipe": "pop", "args": {"dur": 0.2}},
     "two": {"layers": [{"recipe": "hum"}, {"recipe": "chime"}]}}})")));
   auto layersOf = [&](World& w) {
-    std::vector<std::vector<float>> all;
+    std::vector<std::vector<int16_t>> all;
     for (const std::string& n : w.sys<AudioSystem>().bank().names())
       for (const SoundLayer& l : w.sys<AudioSystem>().bank().find(n)->layers) all.push_back(l.samples);
     return all;
   };
-  std::vector<std::vector<float>> made;
+  std::vector<std::vector<int16_t>> made;
   {
     World w(nullptr);
     ASSERT_TRUE(w.sys<AudioSystem>().loadBank(bankPath));
@@ -157,15 +157,15 @@ TEST_F(CacheFixture, TheSoundBanksLayersComeFromTheCacheWhenTheTextIsTheSame) {
   silent.u32(3);
   for (auto& l : made) {
     silent.u32(uint32_t(l.size()));
-    std::vector<float> zeros(l.size(), 0.0f);
-    silent.raw(zeros.data(), zeros.size() * 4);
+    std::vector<int16_t> zeros(l.size(), 0);
+    silent.raw(zeros.data(), zeros.size() * 2);
   }
   DiskCache::store("sound/bank", key, silent.bytes);
   DiskCache::flush();
   {
     World w(nullptr);
     ASSERT_TRUE(w.sys<AudioSystem>().loadBank(bankPath));
-    for (auto& l : layersOf(w)) EXPECT_EQ(*std::max_element(l.begin(), l.end()), 0.0f);
+    for (auto& l : layersOf(w)) EXPECT_EQ(*std::max_element(l.begin(), l.end()), 0);
   }
   // A changed bank text is made afresh, from its own recipes.
   ASSERT_TRUE(files::writeWhole(bankPath, std::string(R"({"events": {"shot": {"recipe": "pop", "args": {"dur": 0.3}}}})")));
@@ -174,13 +174,13 @@ TEST_F(CacheFixture, TheSoundBanksLayersComeFromTheCacheWhenTheTextIsTheSame) {
     ASSERT_TRUE(w.sys<AudioSystem>().loadBank(bankPath));
     auto l = layersOf(w);
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_GT(*std::max_element(l[0].begin(), l[0].end()), 0.01f);
+    EXPECT_GT(*std::max_element(l[0].begin(), l[0].end()), 0.01f * SoundLayer::kFullScale);
   }
   // An entry with fewer layers than the text makes is not used.
   ByteWriter shortEntry;
   shortEntry.u32(1);
   shortEntry.u32(4);
-  shortEntry.raw(std::vector<float>(4, 0.0f).data(), 16);
+  shortEntry.raw(std::vector<int16_t>(4, 0).data(), 8);
   DiskCache::store("sound/bank", key, shortEntry.bytes);
   DiskCache::flush();
   ASSERT_TRUE(files::writeWhole(bankPath, std::string(R"({"events": {
