@@ -718,5 +718,50 @@ TEST_F(RenderGl, DrawnOnlyTexturesLetTheirPixelsGoAfterTheUpload) {
   }
 }
 
+// A picture that can be made again holds no copy while not shown: let go before it is
+// first drawn, or released after, it is made by its source and drawn right on the next
+// frame; one without a source lets nothing go.
+TEST_F(RenderGl, APictureLetGoIsMadeAgainOnTheFrameItIsShown) {
+  int made = 0;
+  auto tex = Texture::fromImage(Image(8, 4, 0x00ff00ffu));
+  tex->keepPixels = false;
+  tex->source = [&made] {
+    ++made;
+    return Image(8, 4, 0x0000ffffu);
+  };
+  auto m = Material::create(ShaderKind::Unlit, Color(1, 1, 1, 1));
+  m->setMainTexture(tex);
+  auto* mr = addQuad("Textured", 0.5f, m);
+  mr->gameObject()->setActive(false);
+  r().renderFrame();
+  EXPECT_FALSE(tex->uploaded());
+  ASSERT_TRUE(tex->dropPixels());
+  EXPECT_TRUE(tex->pixels().rgba.empty());
+  EXPECT_EQ(tex->width(), 8);
+  mr->gameObject()->setActive(true);
+  r().renderFrame();  // first shown: made by the source
+  expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(0, 0, 1, 1));
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(tex->uploaded());
+  EXPECT_TRUE(tex->pixels().rgba.empty());  // drawn only: let go after the upload
+
+  ASSERT_TRUE(tex->release());
+  EXPECT_FALSE(tex->uploaded());
+  tex->source = [&made] {
+    ++made;
+    return Image(8, 4, 0xffff00ffu);
+  };
+  r().renderFrame();
+  expectColor(r().readPixels(), plat.width / 2, plat.height / 2, Color(1, 1, 0, 1));
+  EXPECT_EQ(made, 2);
+  r().renderFrame();  // from the GPU's copy again: not made a third time
+  EXPECT_EQ(made, 2);
+
+  auto plain = Texture::fromImage(Image(8, 4, 0x00ff00ffu));
+  EXPECT_FALSE(plain->dropPixels());
+  EXPECT_FALSE(plain->release());
+  EXPECT_EQ(plain->pixels().rgba.size(), size_t(8 * 4 * 4));
+}
+
 }  // namespace
 }  // namespace mw
