@@ -1,7 +1,7 @@
-// How the process keeps its resident memory small: big buffers (pictures, sounds, file
-// reads) are mapped and unmapped on their own, so what start-up lets go of leaves the
-// process instead of staying in some heap; every thread shares one heap; and the heap's
-// free pages can be given back.
+// How the process keeps its resident memory small: big buffers (past 1 MB: frame
+// read-backs, the big pictures, sounds) are mapped and unmapped on their own, so what
+// start-up lets go of leaves the process instead of staying in some heap; every thread
+// shares one heap; and the heap's free pages can be given back.
 // The heap settings do nothing under the sanitizers, which bring their own allocator.
 #pragma once
 

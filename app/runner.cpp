@@ -286,8 +286,8 @@ int Runner::run() {
         // The first frame is on the screen once the driver has drawn it all.
         w.sys<Renderer>().waitForFrame();
         startStep.reset();
-        releaseFreeMemory();
         if (opt_.startupProfile) std::fputs(StartupProfile::report(StartupProfile::sinceStart()).c_str(), stdout);
+        releaseFreeMemory();  // the first frame is up: not part of the start
       }
       if (engine.quitRequested() || (limit >= 0 && n >= limit)) break;
       if (n == 0) startStep.emplace(StartupProfile::kFirstFrame);

@@ -23,12 +23,12 @@ static void appendBytes(void* ctx, void* data, int size) {
 }
 
 bool encodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png) {
-  const size_t row = size_t(width) * 4;
-  std::vector<uint8_t> flipped(row * size_t(height));
-  for (int y = 0; y < height; ++y)
-    std::copy_n(rgba + size_t(height - 1 - y) * row, row, &flipped[size_t(y) * row]);
+  // Our rows run bottom-up, a PNG's top-down: the encoder starts at our last row and
+  // steps back a row at a time (a negative stride), so no turned-over copy of a
+  // frame-sized picture is made.
+  const int row = width * 4;
   png.clear();
-  return stbi_write_png_to_func(appendBytes, &png, width, height, 4, flipped.data(), int(row)) != 0;
+  return stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba + size_t(height - 1) * size_t(row), -row) != 0;
 }
 
 bool writePictureAsPng(const std::string& path, const PlatformPicture& pic, std::string* error) {

@@ -372,6 +372,23 @@ TEST_F(PngFiles, RoundTripKeepsPixelsAndRowOrder) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+// Every row different and every pixel too, so each of the encoder's row filters (which
+// look at the row above) is tried, on a single row, a few rows and an odd wide picture.
+TEST_F(PngFiles, RoundTripOfPicturesWithEveryPixelDifferent) {
+  for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {7, 5}, {129, 33}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Image img(w, h);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t(i * 37 + (i / 4) * (i / 4) * 11);
+    std::string path = (dir / "varied.png").string(), err;
+    ASSERT_TRUE(writePng(path, img, &err)) << err;
+    Image back;
+    ASSERT_TRUE(readPng(path, back, &err)) << err;
+    ASSERT_EQ(back.width, w);
+    ASSERT_EQ(back.height, h);
+    EXPECT_EQ(back.rgba, img.rgba);
+  }
+}
+
 TEST_F(PngFiles, FailedWriteLeavesTheOldFile) {
   std::string path = (dir / "keep.png").string(), err;
   ASSERT_TRUE(writePng(path, Image(2, 2), &err));
