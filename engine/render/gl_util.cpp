@@ -89,7 +89,7 @@ unsigned fallbackProgram() {
       "void main(){ gl_Position = uMVP * vec4(aPos, 1.0); }\n";
   static const char* fs =
       "#version 300 es\n"
-      "precision mediump float;\n"
+      "precision highp float;\n"
       "uniform vec4 uColor;\n"
       "out vec4 o;\n"
       "void main(){ o = uColor; }\n";

@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shaders.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "platform/png_file.h"
@@ -479,6 +480,19 @@ TEST(NullRenderer, ReadsBackBlankPicturesOfTheRightSize) {
   Image shot = r.renderCameraToImage(*cam);
   EXPECT_EQ(shot.width, 15);
   EXPECT_EQ(shot.height, 20);
+}
+
+// Fragment maths in mediump doubled the cost of a lit frame on the software GL driver
+// while the picture stayed the same, so nothing shows the slip but the frame time.
+TEST(Shaders, FragmentProgramsWorkInFullFloats) {
+  struct Case { const char* name; const char* text; } cases[] = {
+      {"toon", shaders::kToonFs}, {"unlit", shaders::kUnlitFs}, {"sky", shaders::kSkyFs}, {"interface", shaders::kUiFs}};
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_NE(text.find("precision highp float;"), std::string::npos) << c.name;
+    EXPECT_EQ(text.find("mediump"), std::string::npos) << c.name;
+    EXPECT_EQ(text.find("lowp"), std::string::npos) << c.name;
+  }
 }
 
 // ------------------------------------------------------------------ with GL
