@@ -86,11 +86,13 @@ DrawList buildDrawList(const std::vector<Drawable*>& drawables, const std::vecto
 
 void sortDrawList(DrawList& list) {
   std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The background goes after the rest: the scene in front of it then hides what it
+    // covers, and those pixels of the full-screen walls are never shaded.
+    bool ba = Material::isBackgroundQueue(a.queue), bb = Material::isBackgroundQueue(b.queue);
+    if (ba != bb) return bb;
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;
-    // the background is painted back to front; the rest goes front to back, which spares
-    // the fragment work of what is hidden
-    return Material::isBackgroundQueue(a.queue) ? a.dist > b.dist : a.dist < b.dist;
+    return a.dist < b.dist;  // front to back, which spares the fragment work of what is hidden
   });
   std::stable_sort(list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;

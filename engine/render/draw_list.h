@@ -1,7 +1,8 @@
 // What one camera draws, worked out without GL: the drawables and particle systems of a
 // world, culled to the camera's layers and view volume, split into opaque surfaces (by
-// render queue, sorting order, then front to back) and transparent ones (by queue, order,
-// then back to front). The GL device draws the lists as they come.
+// render queue, sorting order, then front to back; the background queues after all the
+// others) and transparent ones (by queue, order, then back to front). The GL device draws
+// the lists as they come.
 #pragma once
 #include <functional>
 #include <vector>

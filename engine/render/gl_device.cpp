@@ -298,17 +298,8 @@ class GlDevice : public RenderDevice {
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
-    // The background first, with no depth test or write: a depth test over the whole
-    // screen costs a software rasteriser more than the painting itself.
-    size_t i = 0;
-    if (!list.opaque.empty() && Material::isBackgroundQueue(list.opaque.front().queue)) {
-      glDisable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-      for (; i < list.opaque.size() && Material::isBackgroundQueue(list.opaque[i].queue); ++i) drawMesh(pass, list.opaque[i], stats);
-      glEnable(GL_DEPTH_TEST);
-    }
     glDepthMask(GL_TRUE);
-    for (; i < list.opaque.size(); ++i) drawMesh(pass, list.opaque[i], stats);
+    for (const DrawItem& it : list.opaque) drawMesh(pass, it, stats);
 
     glEnable(GL_BLEND);
     // Colour blends by alpha; the target's alpha only grows, so screen pictures stay opaque.

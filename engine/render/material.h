@@ -36,10 +36,11 @@ class Material {
   // Changing the shader resets the render queue to that shader's own.
   void setShader(ShaderKind k);
 
-  // Draw order: queues below 1500 are the background, drawn first, back to front, with no
-  // depth test or write (it lies behind everything else, which simply covers it); below
-  // 2500 opaque (depth tested and written, front to back); the rest transparent (alpha
-  // blended, drawn back to front after the opaque ones, no depth write).
+  // Draw order: queues below 2500 are opaque (depth tested and written, front to back),
+  // and of them those below 1500 are the background, drawn after the other opaque ones
+  // (the big walls behind the scene: what stands in front hides part of them, and the
+  // hidden part costs no shading); the rest transparent (alpha blended, drawn back to
+  // front after the opaque ones, no depth write).
   int renderQueue() const { return queue_; }
   void setRenderQueue(int q) { queue_ = q; }
   bool isTransparent() const { return queue_ >= 2500; }

@@ -1,6 +1,6 @@
 // A camera's draw list, worked out without GL: what is culled, and the order the GPU
-// gets: opaque by queue, sorting order, then front to back; transparent by queue, order,
-// then back to front; ties in gathering order.
+// gets: opaque by queue, sorting order, then front to back, the background after the
+// rest; transparent by queue, order, then back to front; ties in gathering order.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -77,7 +77,7 @@ TEST(DrawList, OpaqueFrontToBackTransparentBackToFrontWithinQueueAndOrder) {
   f.add("far", {0, 0, 4}, O);
   f.add("near", {0, 0, 0}, O);
   f.add("nearToo", {0, 0, 0}, O);          // a tie with "near": gathering order
-  f.add("earlyQueueFar", {0, 0, 6}, 1000);  // a lower queue goes first however far
+  f.add("earlyQueueFar", {0, 0, 6}, 1800);  // a lower queue goes first however far
   f.add("lowOrderFar", {0, 0, 8}, O, -1);   // a lower order goes first in its queue
   f.add("glassNear", {0, 0, 0}, T);
   f.add("glassFar", {0, 0, 4}, T);
@@ -127,15 +127,18 @@ TEST(DrawList, ParticlesSortWithTheTransparentSurfaces) {
   EXPECT_TRUE(l.opaque.empty());
 }
 
-// The background (queues below 1500) is painted first, farthest first, as nothing but
-// the surfaces drawn after it may cover it; the rest keeps its own order.
-TEST(DrawList, TheBackgroundIsPaintedBackToFrontBeforeTheRest) {
+// The background (queues below 1500) comes after the other opaque surfaces, even one
+// that lies farther away, and front to back like them: what stands in front of a wall
+// and a nearer picture on it spare the shading of what they hide.
+TEST(DrawList, TheBackgroundComesAfterTheRestFrontToBack) {
   Fixture f;
   const int B = Material::kQueueBackground, O = Material::kQueueOpaque;
   f.add("near", {0, 0, 0}, O);
-  f.add("backdropPicture", {0, 0, 5}, B);
-  f.add("far", {0, 0, 4}, O);
   f.add("backdropWall", {0, 0, 6}, B);
+  f.add("backdropPicture", {0, 0, 5}, B);
+  f.add("beyondTheWall", {0, 0, 8}, O);
+  f.add("far", {0, 0, 4}, O);
   DrawList l = f.build();
-  EXPECT_EQ(names(l.opaque), (std::vector<std::string>{"backdropWall", "backdropPicture", "near", "far"}));
+  EXPECT_EQ(names(l.opaque),
+            (std::vector<std::string>{"near", "far", "beyondTheWall", "backdropPicture", "backdropWall"}));
 }

@@ -547,10 +547,10 @@ TEST_F(RenderGl, ReadBackHasScreenSizeAndTheColoursDrawn) {
   EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
 }
 
-// The background takes no part in the depth test: a surface drawn after it shows over it
-// even where it lies farther away, and a smaller background picture in front of the wall
-// is painted over the wall.
-TEST_F(RenderGl, TheBackgroundNeverHidesWhatIsDrawnAfterIt) {
+// The background is drawn after the scene and depth tested like it: a surface in front
+// of the wall shows over it, a picture hung in front of the wall shows over the wall, and
+// what lies behind the wall is hidden.
+TEST_F(RenderGl, TheBackgroundShowsWhereNothingStandsInFrontOfIt) {
   auto bg = [](Color c) {
     auto m = Material::create(ShaderKind::Unlit, c);
     m->setRenderQueue(Material::kQueueBackground);
@@ -558,12 +558,14 @@ TEST_F(RenderGl, TheBackgroundNeverHidesWhatIsDrawnAfterIt) {
   };
   addQuad("Wall", 2.0f, bg(Color(0, 0, 1, 1)), 1.0f);
   addQuad("Picture", 0.8f, bg(Color(1, 1, 0, 1)), 0.5f);
-  addQuad("BehindTheWall", 0.3f, Material::create(ShaderKind::Unlit, Color(0, 1, 0, 1)), 3.0f);
+  addQuad("InFront", 0.3f, Material::create(ShaderKind::Unlit, Color(0, 1, 0, 1)), -1.0f);
+  addQuad("BehindTheWall", 1.5f, Material::create(ShaderKind::Unlit, Color(1, 0, 1, 1)), 3.0f);
   r().renderFrame();
   Image img = r().readPixels();
   expectColor(img, plat.width / 2, plat.height / 2, Color(0, 1, 0, 1));
   expectColor(img, plat.width / 2, plat.height * 3 / 4, Color(1, 1, 0, 1));
   expectColor(img, 1, 1, Color(0, 0, 1, 1));
+  EXPECT_EQ(r().drawCalls(), 4);
 }
 
 TEST_F(RenderGl, HiddenDisabledAndCulledRenderersAreNotDrawn) {
