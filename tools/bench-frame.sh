@@ -9,8 +9,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="${1:-$root/build/release/bench/bench_bench_scene}"
 runs="${2:-3}"
-floor="$root/build/gl-floor"
-[ -x "$floor" ] || g++ -O2 /work/shared/tools/gl-floor.cpp $(sdl2-config --cflags --libs) -lGLESv2 -o "$floor"
+floor=$("$root/tools/bench-floor.sh" --path)
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 floor_ms() { "$floor" 1080 1920 60 | sed -n 's/.*frame_ms \([0-9.]*\).*/\1/p'; }
 echo "frame (ms of one frame at 1080x1920; floor = gl-floor's frame, same run)"

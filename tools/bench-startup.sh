@@ -7,8 +7,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="${1:-$root/build/release/mugwrinkle}"
 runs="${2:-3}"
-floor="$root/build/gl-floor"
-[ -x "$floor" ] || g++ -O2 /work/shared/tools/gl-floor.cpp $(sdl2-config --cflags --libs) -lGLESv2 -o "$floor"
+floor=$("$root/tools/bench-floor.sh" --path)
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
