@@ -13,9 +13,13 @@
 #include "engine/core/world.h"
 #include "game/core/DataManager.h"
 #include "platform/platform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The desktop's permission question runs as a program of its own (SdlPlatform).
+  if (args.size() == 3 && args[0] == "--permission-dialog")
+    return mw::SdlPlatform::runPermissionDialog(args[1], args[2]);
   mw::Options opt;
   mw::OptionsResult r = mw::parseOptions(args, opt);
   if (!r.ok) {

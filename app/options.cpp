@@ -58,6 +58,9 @@ std::string usageText() {
          "  --language CODE     system language to report (en, es, fr, de …)\n"
          "  --seed N            seed of the random draws\n"
          "  --log FILE          write the log to FILE instead of stderr\n"
+         "  --fake-camera SPEC  headless cameras: none, or front/back joined by commas, each\n"
+         "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
+         "                      (front:640x480:90:mirrored,back); default none\n"
          "  --startup-profile   print where the start-up time went once the first frame is shown\n"
          "  --help              this text\n"
          "exit status: 0 done, 1 a script action or the dump failed, 2 bad flags or script\n";
@@ -80,7 +83,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
       return f == "--scene" || f == "--character" || f == "--frames" || f == "--fixed-dt" ||
              f == "--input" || f == "--dump" || f == "--data-dir" || f == "--gallery-dir" ||
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
-             f == "--log";
+             f == "--log" || f == "--fake-camera";
     };
     if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile") {
       if (inlineValue) return bad(flag + " takes no value");
@@ -102,6 +105,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     else if (flag == "--data-dir") o.dataDir = value;
     else if (flag == "--gallery-dir") o.galleryDir = value;
     else if (flag == "--log") o.logFile = value;
+    else if (flag == "--fake-camera") {
+      std::string why;
+      if (!parseFakeCameras(value, o.fakeCameras, &why)) return bad(why);
+    }
     else if (flag == "--frames") {
       if (!parseLong(value, 0, 100000000L, o.frames)) return bad("--frames wants a whole number ≥ 0, not '" + value + "'");
     } else if (flag == "--fixed-dt") {

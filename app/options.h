@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/fake_camera.h"
+
 namespace mw {
 
 struct Options {
@@ -24,6 +26,7 @@ struct Options {
   std::string language;          // code ("de") or name ("German"); "" → the system's
   std::optional<uint64_t> seed;
   std::string logFile;
+  std::vector<FakeCameraDevice> fakeCameras;  // headless: the devices of --fake-camera
   bool startupProfile = false;  // print the start-up steps after the first frame
   bool help = false;
 };

@@ -218,6 +218,7 @@ int Runner::run() {
     HeadlessOptions ho;
     fillPlatformOptions(opt_, ho);
     headless = std::make_unique<HeadlessPlatform>(ho);
+    if (!opt_.fakeCameras.empty()) headless->setCameraDevices(opt_.fakeCameras);
     headless->setLogSink([](const std::string& l) { Log::write(l); });
     // The GL host: a hidden window of the same size; it keeps no files of its own.
     SdlOptions so;

@@ -146,14 +146,27 @@ ScriptAction parseLine(const Json& j) {
     if (!v.is_array()) fail("\"camera\" must be an array of devices");
     for (auto& d : v) {
       if (!d.is_object()) fail("a camera device must be an object");
-      allowOnly(d, {"name", "front"}, "a camera device");
-      CameraDeviceInfo info;
-      info.name = needString(d, "name", "a camera device");
-      if (d.contains("front")) {
-        if (!d["front"].is_boolean()) fail("camera \"front\" must be true or false");
-        info.front = d["front"].get<bool>();
+      allowOnly(d, {"name", "front", "width", "height", "rotation", "mirrored"}, "a camera device");
+      FakeCameraDevice dev;
+      dev.info.name = needString(d, "name", "a camera device");
+      for (const char* flag : {"front", "mirrored"})
+        if (d.contains(flag)) {
+          if (!d[flag].is_boolean()) fail(std::string("camera \"") + flag + "\" must be true or false");
+          (std::string(flag) == "front" ? dev.info.front : dev.format.mirrored) = d[flag].get<bool>();
+        }
+      for (const char* size : {"width", "height"})
+        if (d.contains(size)) {
+          if (!d[size].is_number_integer() || d[size].get<long>() < 1 || d[size].get<long>() > 4096)
+            fail(std::string("camera \"") + size + "\" must be a whole number from 1 to 4096");
+          (std::string(size) == "width" ? dev.format.width : dev.format.height) = d[size].get<int>();
+        }
+      if (d.contains("rotation")) {
+        const auto& r = d["rotation"];
+        if (!r.is_number_integer() || r.get<long>() < 0 || r.get<long>() >= 360 || r.get<long>() % 90 != 0)
+          fail("camera \"rotation\" must be 0, 90, 180 or 270");
+        dev.format.rotation = r.get<int>();
       }
-      a.cameras.push_back(info);
+      a.cameras.push_back(dev);
     }
   } else if (action == "dump" || action == "screenshot") {
     a.kind = action == "dump" ? ScriptAction::Dump : ScriptAction::Screenshot;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "platform/headless/fake_camera.h"
 #include "platform/platform.h"
 
 namespace mw {
@@ -34,8 +35,8 @@ struct ScriptAction {
   // answer
   std::string permission;
   PermissionAnswer answer = PermissionAnswer::Granted;
-  // camera
-  std::vector<CameraDeviceInfo> cameras;
+  // camera: the fake devices listed from now on
+  std::vector<FakeCameraDevice> cameras;
   // dump label, screenshot file
   std::string text;
 };

@@ -5,21 +5,19 @@
 
 namespace mw {
 
-const char* permissionAnswerName(PermissionAnswer a) {
-  switch (a) {
-    case PermissionAnswer::Granted: return "granted";
-    case PermissionAnswer::Denied: return "denied";
-    case PermissionAnswer::DeniedDontAskAgain: return "denied_dont_ask";
-  }
-  return "denied";
+PermissionService& Platform::permissions() {
+  static NullPermissions none;
+  return none;
 }
 
-bool parsePermissionAnswer(const std::string& s, PermissionAnswer& out) {
-  if (s == "granted") out = PermissionAnswer::Granted;
-  else if (s == "denied") out = PermissionAnswer::Denied;
-  else if (s == "denied_dont_ask") out = PermissionAnswer::DeniedDontAskAgain;
-  else return false;
-  return true;
+CameraService& Platform::camera() {
+  static NullCamera none;
+  return none;
+}
+
+AnalyticsService& Platform::analytics() {
+  static NullAnalytics none;
+  return none;
 }
 
 std::string Platform::packagedResourceFolder() {

@@ -10,22 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics.h"
+#include "platform/camera.h"
+#include "platform/permissions.h"
+
 namespace mw {
 
 // Picture handed across the boundary: RGBA8, rows bottom-up (GL order).
 struct PlatformPicture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
-};
-
-enum class PermissionAnswer { Granted, Denied, DeniedDontAskAgain };
-// "granted", "denied", "denied_dont_ask" (the names scripts and the dump use).
-const char* permissionAnswerName(PermissionAnswer a);
-bool parsePermissionAnswer(const std::string& s, PermissionAnswer& out);
-
-struct CameraDeviceInfo {
-  std::string name;
-  bool front = false;
 };
 
 // Pull-model audio output: the device calls `mix` on its own thread to fill
@@ -81,14 +75,13 @@ class Platform {
   virtual bool saveToGallery(const std::string& album, const std::string& fileName,
                              const PlatformPicture& pic) = 0;
   virtual bool share(const std::string& filePath, const std::string& attachmentName) = 0;
-  virtual bool hasPermission(const std::string& permission) = 0;
-  virtual void requestPermission(const std::string& permission,
-                                 std::function<void(PermissionAnswer)> answer) = 0;
-  virtual std::vector<CameraDeviceInfo> cameraDevices() = 0;
-  virtual bool cameraFrame(const std::string& device, PlatformPicture& out) = 0;
   virtual float lightLux() = 0;
   virtual void openUrl(const std::string& url) = 0;
-  virtual void analyticsEvent(const std::string& name, const nlohmann::json& data) = 0;
+
+  // Narrow services, each its own interface; a backend without one gives its null form.
+  virtual PermissionService& permissions();
+  virtual CameraService& camera();
+  virtual AnalyticsService& analytics();
 
   // Everything a service was asked, for the dump's "services" (headless records all).
   virtual nlohmann::json servicesJson() = 0;

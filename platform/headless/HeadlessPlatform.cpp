@@ -58,35 +58,9 @@ std::string HeadlessPlatform::resourceFolder() {
   return opt_.resourceFolder.empty() ? Platform::resourceFolder() : opt_.resourceFolder;
 }
 
-void HeadlessPlatform::setAnswer(const std::string& permission, PermissionAnswer answer) {
-  answers_[permission] = answer;
-}
-
-void HeadlessPlatform::setCameraDevices(std::vector<CameraDeviceInfo> devices) {
-  cameras_ = std::move(devices);
-  nlohmann::json list = nlohmann::json::array();
-  for (auto& c : cameras_) list.push_back({{"name", c.name}, {"front", c.front}});
-  rec_.note("camera", {{"devices", list}});
-}
-
-void HeadlessPlatform::deliverAnswers() {
-  // Answer handlers may ask again: take the list first.
-  std::vector<Pending> waiting = std::move(pending_);
-  pending_.clear();
-  for (auto& p : waiting) {
-    auto it = answers_.find(p.permission);
-    if (it == answers_.end()) {
-      pending_.push_back(std::move(p));
-      continue;
-    }
-    rec_.permissionAnswer(p.permission, permissionAnswerName(it->second));
-    if (p.answer) p.answer(it->second);
-  }
-}
-
 std::vector<PlatformEvent> HeadlessPlatform::pollEvents() {
   if (glHost_) glHost_->pollEvents();  // keep the host's queue empty; a hidden window has no input
-  deliverAnswers();
+  permissions_.deliverDue();
   std::vector<PlatformEvent> out = std::move(queued_);
   queued_.clear();
   return out;
@@ -134,47 +108,6 @@ bool HeadlessPlatform::share(const std::string& filePath, const std::string& att
   return ok;
 }
 
-bool HeadlessPlatform::hasPermission(const std::string& permission) {
-  rec_.query("hasPermission");
-  auto it = answers_.find(permission);
-  return it != answers_.end() && it->second == PermissionAnswer::Granted;
-}
-
-void HeadlessPlatform::requestPermission(const std::string& permission,
-                                         std::function<void(PermissionAnswer)> answer) {
-  rec_.permissionRequest(permission);
-  pending_.push_back({permission, std::move(answer)});
-}
-
-std::vector<CameraDeviceInfo> HeadlessPlatform::cameraDevices() {
-  rec_.query("cameraDevices");
-  return cameras_;
-}
-
-bool HeadlessPlatform::cameraFrame(const std::string& device, PlatformPicture& out) {
-  rec_.query("cameraFrame");
-  bool known = false;
-  for (auto& c : cameras_) known |= c.name == device;
-  if (!known) return false;
-  // Colour bars with a band that moves one row per frame: visibly live, and the same
-  // picture for the same frame in every run.
-  const int w = 320, h = 240;
-  static const uint8_t bars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
-                                     {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {16, 16, 16}};
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(size_t(w) * h * 4, 255);
-  int band = int(cameraFrames_++ % h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &out.rgba[(size_t(y) * w + x) * 4];
-      const uint8_t* c = bars[x * 8 / w];
-      bool inBand = y >= band && y < band + 8;
-      for (int k = 0; k < 3; ++k) p[k] = inBand ? uint8_t(255 - c[k]) : c[k];
-    }
-  return true;
-}
-
 float HeadlessPlatform::lightLux() {
   rec_.query("lightLux");
   return opt_.lightLux;
@@ -182,19 +115,10 @@ float HeadlessPlatform::lightLux() {
 
 void HeadlessPlatform::openUrl(const std::string& url) { rec_.url(url); }
 
-void HeadlessPlatform::analyticsEvent(const std::string& name, const nlohmann::json& data) {
-  rec_.analytics(name, data);
-  std::string folder = dataFolder();
-  if (!folder.empty())
-    files::appendLine(files::join(folder, "analytics.jsonl"),
-                      nlohmann::json{{"event", name}, {"data", data}}.dump());
-}
-
 nlohmann::json HeadlessPlatform::servicesJson() {
   nlohmann::json j = rec_.json();
-  nlohmann::json pending = nlohmann::json::array();
-  for (auto& p : pending_) pending.push_back(p.permission);
-  j["pendingPermissions"] = pending;
+  j["pendingPermissions"] = permissions_.pendingJson();
+  j["cameraOpen"] = camera_.openDevices();
   j["dataFolder"] = opt_.dataFolder.empty() ? tempData_ : opt_.dataFolder;
   return j;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/fake_camera.h"
+#include "platform/headless/scripted_permissions.h"
 #include "platform/platform.h"
 #include "platform/services_recorder.h"
 
@@ -32,13 +34,16 @@ class HeadlessPlatform : public Platform {
   void setGlHost(Platform* host) { glHost_ = host; }
 
   // Script controls.
-  // The answer given to requests for `permission` from now on; requests still waiting
-  // are answered at the next pollEvents (answers arrive later, on the main thread).
-  void setAnswer(const std::string& permission, PermissionAnswer answer);
-  void setCameraDevices(std::vector<CameraDeviceInfo> devices);
+  // The answer given to requests for `permission` (its platform string) from now on;
+  // requests still waiting are answered at the next pollEvents (answers arrive later,
+  // on the main thread).
+  void setAnswer(const std::string& permission, PermissionAnswer answer) { permissions_.setAnswer(permission, answer); }
+  void setCameraDevices(std::vector<FakeCameraDevice> devices) { camera_.setDevices(std::move(devices)); }
+  FakeCamera& fakeCamera() { return camera_; }
+  ScriptedPermissions& scriptedPermissions() { return permissions_; }
   void setLightLux(float lux) { opt_.lightLux = lux; }
   void queueEvent(const PlatformEvent& e) { queued_.push_back(e); }
-  int pendingPermissionRequests() const { return int(pending_.size()); }
+  int pendingPermissionRequests() const { return permissions_.pending(); }
   ServicesRecorder& recorder() { return rec_; }
 
   std::string name() const override { return "headless"; }
@@ -60,34 +65,24 @@ class HeadlessPlatform : public Platform {
   bool saveToGallery(const std::string& album, const std::string& fileName,
                      const PlatformPicture& pic) override;
   bool share(const std::string& filePath, const std::string& attachmentName) override;
-  bool hasPermission(const std::string& permission) override;
-  void requestPermission(const std::string& permission,
-                         std::function<void(PermissionAnswer)> answer) override;
-  std::vector<CameraDeviceInfo> cameraDevices() override;
-  bool cameraFrame(const std::string& device, PlatformPicture& out) override;
   float lightLux() override;
   void openUrl(const std::string& url) override;
-  void analyticsEvent(const std::string& name, const nlohmann::json& data) override;
+  PermissionService& permissions() override { return permissions_; }
+  CameraService& camera() override { return camera_; }
+  AnalyticsService& analytics() override { return analytics_; }
   nlohmann::json servicesJson() override;
 
  private:
-  struct Pending {
-    std::string permission;
-    std::function<void(PermissionAnswer)> answer;
-  };
-  void deliverAnswers();
-
   HeadlessOptions opt_;
   Platform* glHost_ = nullptr;
   std::string tempData_;
   ServicesRecorder rec_;
-  std::map<std::string, PermissionAnswer> answers_;
-  std::vector<Pending> pending_;
-  std::vector<CameraDeviceInfo> cameras_;
+  ScriptedPermissions permissions_{rec_, [this](const std::string& l) { log(l); }};
+  FakeCamera camera_{rec_};
+  FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::vector<PlatformEvent> queued_;
   std::unique_ptr<AudioDevice> audio_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  long cameraFrames_ = 0;
 };
 
 }  // namespace mw

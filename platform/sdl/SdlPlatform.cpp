@@ -141,12 +141,6 @@ std::string xdgPicturesFolder() {
   return homeFolder() + "/Pictures";
 }
 
-std::string permissionPurpose(const std::string& p) {
-  if (p == "android.permission.CAMERA") return "use the camera";
-  if (p == "android.permission.WRITE_EXTERNAL_STORAGE") return "save pictures";
-  return p;
-}
-
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -177,6 +171,12 @@ bool drawsInSoftware() {
 }  // namespace
 
 SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make_unique<Impl>()) {
+  // The question is the game itself run as the dialog (app/main.cpp); a hidden
+  // window's run has nobody to ask.
+  std::unique_ptr<PermissionDialog> dialog;
+  if (!opt_.offscreen)
+    dialog = std::make_unique<ProcessPermissionDialog>(std::vector<std::string>{"/proc/self/exe", "--permission-dialog"});
+  permissions_ = std::make_unique<DesktopPermissions>(rec_, [this](const std::string& l) { log(l); }, std::move(dialog));
   if (opt_.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive once, as fingers
@@ -301,10 +301,7 @@ double SdlPlatform::nowSeconds() {
 std::vector<PlatformEvent> SdlPlatform::pollEvents() {
   std::vector<PlatformEvent> out;
   // Permission answers and finished openers from earlier frames.
-  auto due = std::move(answersDue_);
-  answersDue_.clear();
-  for (auto& [fn, a] : due)
-    if (fn) fn(a);
+  permissions_->deliverDue();
   for (auto it = openers_.begin(); it != openers_.end();)
     it = waitpid(*it, nullptr, WNOHANG) != 0 ? openers_.erase(it) : it + 1;
 
@@ -501,97 +498,21 @@ bool SdlPlatform::share(const std::string& filePath, const std::string& attachme
   return ok;
 }
 
-void SdlPlatform::loadPermissions() {
-  if (permissionsLoaded_) return;
-  permissionsLoaded_ = true;
-  std::string text;
-  if (!files::readWhole(files::join(dataFolder(), "permissions.json"), 64 * files::kKiB, text)) return;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    log("Permissions: the answers file is damaged; asking again");
-    return;
-  }
-  for (auto& [k, v] : j.items()) {
-    PermissionAnswer a;
-    if (v.is_string() && parsePermissionAnswer(v.get<std::string>(), a)) permissionAnswers_[k] = a;
-  }
-}
-
-void SdlPlatform::savePermissions() {
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, a] : permissionAnswers_) j[k] = permissionAnswerName(a);
-  std::string err;
-  if (!files::writeWhole(files::join(dataFolder(), "permissions.json"), j.dump(2) + "\n", &err))
-    log("Permissions: " + err);
-}
-
-bool SdlPlatform::hasPermission(const std::string& permission) {
-  rec_.query("hasPermission");
-  loadPermissions();
-  auto it = permissionAnswers_.find(permission);
-  return it != permissionAnswers_.end() && it->second == PermissionAnswer::Granted;
-}
-
-void SdlPlatform::requestPermission(const std::string& permission,
-                                    std::function<void(PermissionAnswer)> answer) {
-  rec_.permissionRequest(permission);
-  loadPermissions();
-  PermissionAnswer a = PermissionAnswer::Denied;
-  auto it = permissionAnswers_.find(permission);
-  if (it != permissionAnswers_.end() && it->second != PermissionAnswer::Denied) {
-    a = it->second;  // granted, or denied for good: no question
-  } else {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Allow"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Deny"},
-        {0, 2, "Deny and don't ask again"},
-    };
-    std::string msg = "Mugwrinkle would like to " + permissionPurpose(permission) + ".";
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = opt_.offscreen ? nullptr : static_cast<SDL_Window*>(window_);
-    box.title = "Permission";
-    box.message = msg.c_str();
-    box.numbuttons = 3;
-    box.buttons = buttons;
-    int pressed = 1;
-    if (opt_.offscreen || SDL_ShowMessageBox(&box, &pressed) != 0) {
-      // Nobody was asked: deny this once and keep no answer, so the next run asks.
-      log("Permissions: no way to ask; " + permission + " denied");
-    } else {
-      a = pressed == 0 ? PermissionAnswer::Granted
-                       : pressed == 2 ? PermissionAnswer::DeniedDontAskAgain : PermissionAnswer::Denied;
-      permissionAnswers_[permission] = a;
-      savePermissions();
-    }
-  }
-  rec_.permissionAnswer(permission, permissionAnswerName(a));
-  answersDue_.emplace_back(std::move(answer), a);  // delivered at the next poll
-}
-
-std::vector<CameraDeviceInfo> SdlPlatform::cameraDevices() {
-  rec_.query("cameraDevices");
-  std::vector<CameraDeviceInfo> out;
-  std::error_code ec;
-  std::vector<std::string> nodes;
-  for (auto& e : fs::directory_iterator("/dev", ec)) {
-    std::string n = e.path().filename().string();
-    if (n.rfind("video", 0) == 0) nodes.push_back(n);
-  }
-  std::sort(nodes.begin(), nodes.end());
-  for (auto& n : nodes) {
-    std::string label;
-    files::readWhole("/sys/class/video4linux/" + n + "/name", kSysfsBytes, label);
-    while (!label.empty() && (label.back() == '\n' || label.back() == ' ')) label.pop_back();
-    // A laptop's built-in camera faces the player.
-    out.push_back({label.empty() ? "/dev/" + n : label + " (/dev/" + n + ")", true});
-  }
-  return out;
-}
-
-bool SdlPlatform::cameraFrame(const std::string&, PlatformPicture&) {
-  rec_.query("cameraFrame");
-  return false;  // live capture is not wired on the desktop yet
+int SdlPlatform::runPermissionDialog(const std::string& title, const std::string& message) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Allow"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Deny"},
+      {0, 2, "Deny and don't ask again"},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.title = title.c_str();
+  box.message = message.c_str();
+  box.numbuttons = 3;
+  box.buttons = buttons;
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return 3;  // could not ask
+  return pressed == 0 ? 0 : pressed == 2 ? 2 : 1;         // closed: refused this once
 }
 
 float SdlPlatform::lightLux() {
@@ -620,12 +541,6 @@ float SdlPlatform::lightLux() {
 void SdlPlatform::openUrl(const std::string& url) {
   rec_.url(url);
   if (SDL_OpenURL(url.c_str()) != 0) log(std::string("Platform: the address could not be opened: ") + SDL_GetError());
-}
-
-void SdlPlatform::analyticsEvent(const std::string& name, const nlohmann::json& data) {
-  rec_.analytics(name, data);
-  files::appendLine(files::join(dataFolder(), "analytics.jsonl"),
-                    nlohmann::json{{"event", name}, {"data", data}}.dump());
 }
 
 nlohmann::json SdlPlatform::servicesJson() {

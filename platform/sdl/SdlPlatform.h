@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/desktop_permissions.h"
 #include "platform/services_recorder.h"
 
 namespace mw {
@@ -57,23 +58,22 @@ class SdlPlatform : public Platform {
   bool saveToGallery(const std::string& album, const std::string& fileName,
                      const PlatformPicture& pic) override;
   bool share(const std::string& filePath, const std::string& attachmentName) override;
-  bool hasPermission(const std::string& permission) override;
-  void requestPermission(const std::string& permission,
-                         std::function<void(PermissionAnswer)> answer) override;
-  std::vector<CameraDeviceInfo> cameraDevices() override;
-  bool cameraFrame(const std::string& device, PlatformPicture& out) override;
   float lightLux() override;
   void openUrl(const std::string& url) override;
-  void analyticsEvent(const std::string& name, const nlohmann::json& data) override;
+  PermissionService& permissions() override { return *permissions_; }
+  AnalyticsService& analytics() override { return analytics_; }
   nlohmann::json servicesJson() override;
+
+  // The permission question's own program (the game run as
+  // `mugwrinkle --permission-dialog TITLE MESSAGE`): shows a message box with the three
+  // answers and returns the exit status ProcessPermissionDialog reads.
+  static int runPermissionDialog(const std::string& title, const std::string& message);
 
   // The gallery's root folder (XDG pictures dir, or ~/Pictures), for tests and logs.
   std::string picturesFolder() const;
 
  private:
   struct Impl;
-  void loadPermissions();
-  void savePermissions();
   void updateDrawableSize();
 
   SdlOptions opt_;
@@ -84,9 +84,8 @@ class SdlPlatform : public Platform {
   int drawW_ = 0, drawH_ = 0;
   std::unique_ptr<Impl> impl_;
   ServicesRecorder rec_;
-  std::map<std::string, PermissionAnswer> permissionAnswers_;
-  bool permissionsLoaded_ = false;
-  std::vector<std::pair<std::function<void(PermissionAnswer)>, PermissionAnswer>> answersDue_;
+  std::unique_ptr<DesktopPermissions> permissions_;
+  FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::vector<pid_t> openers_;  // desktop openers still running (reaped in pollEvents)
   double luxCheckedAt_ = -10;
   float lux_ = 0;

@@ -75,6 +75,8 @@ TEST(Options, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--scene", ""}, "--scene"},
       {{"--headless=yes"}, "--headless"},
       {{"--startup-profile=1"}, "--startup-profile"},
+      {{"--fake-camera", "side"}, "--fake-camera"},
+      {{"--fake-camera", "front:45"}, "--fake-camera"},
   };
   for (auto& c : cases) {
     Options o;

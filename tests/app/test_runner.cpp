@@ -33,15 +33,15 @@ class Probe : public Component {
 
   void Add(int n) { count += n; }
   void AskCamera() {
-    world().platform()->requestPermission("android.permission.CAMERA",
-                                          [this](PermissionAnswer a) { answer = permissionAnswerName(a); });
+    world().platform()->permissions().request(Permission::Camera,
+                                              [this](Permission, PermissionAnswer a) { answer = permissionAnswerName(a); });
   }
   void Save() {
     PlatformPicture pic{4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)};
     world().platform()->saveToGallery("Album", "pic.png", pic);
   }
   void Remember(int v) { Prefs::instance().setInt("remembered", v); }
-  void Rate(int stars) { world().platform()->analyticsEvent("RateUs", {{"Stars", stars}}); }
+  void Rate(int stars) { world().platform()->analytics().event("RateUs", {{"Stars", stars}}); }
   void update() override {
     for (const Touch& t : world().input().touches())
       seen.push_back(std::to_string(world().time().frameCount) + " " + std::to_string(t.id) + ":" +
@@ -209,7 +209,7 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
   EXPECT_EQ(r.dump["snapshots"]["waiting"]["services"]["pendingPermissions"],
             Json::array({"android.permission.CAMERA"}));
   EXPECT_EQ(answer(r.dump["snapshots"]["answered"]), "granted");
-  EXPECT_TRUE(hp.hasPermission("android.permission.CAMERA"));
+  EXPECT_TRUE(hp.permissions().isGranted(Permission::Camera));
 
   const Json& sv = r.dump["services"];
   ASSERT_EQ(sv["permissions"].size(), 2u);
@@ -224,7 +224,7 @@ TEST(Runner, PermissionsWaitForTheScriptedAnswerAndServicesAreRecorded) {
   std::string lines;
   ASSERT_TRUE(files::readWhole(dir.path + "/data/analytics.jsonl", 64 * files::kMiB, lines));
   EXPECT_EQ(Json::parse(lines)["event"], "RateUs");
-  EXPECT_EQ(hp.cameraDevices().size(), 1u);
+  EXPECT_EQ(hp.camera().devices().size(), 1u);
   // The key-value store shows in the dump and is kept in the data folder at the end.
   EXPECT_EQ(sv["prefs"]["remembered"], 12);
   Prefs back;

@@ -16,7 +16,7 @@ TEST(Script, ParsesEveryActionAndSkipsBlankAndCommentLines) {
       "{\"at\": 2, \"invoke\": \"Probe.Add\", \"args\": [2, \"x\"], \"object\": \"P\"}\r\n"
       "{\"at\": 2, \"set\": {\"field\": \"Probe.speed\", \"value\": [1, 2]}}\n"
       "{\"at\": 3, \"answer\": {\"permission\": \"android.permission.CAMERA\", \"with\": \"denied_dont_ask\"}}\n"
-      "{\"at\": 3, \"camera\": [{\"name\": \"Front\", \"front\": true}, {\"name\": \"Back\"}]}\n"
+      "{\"at\": 3, \"camera\": [{\"name\": \"Front\", \"front\": true, \"width\": 64, \"rotation\": 90, \"mirrored\": true}, {\"name\": \"Back\"}]}\n"
       "{\"at\": 4, \"dump\": \"after\"}\n"
       "{\"at\": 4, \"screenshot\": \"shot.png\"}\n";
   Script s;
@@ -44,8 +44,12 @@ TEST(Script, ParsesEveryActionAndSkipsBlankAndCommentLines) {
   EXPECT_TRUE(a[5].object.empty());
   EXPECT_EQ(a[6].answer, PermissionAnswer::DeniedDontAskAgain);
   ASSERT_EQ(a[7].cameras.size(), 2u);
-  EXPECT_TRUE(a[7].cameras[0].front);
-  EXPECT_FALSE(a[7].cameras[1].front);
+  EXPECT_TRUE(a[7].cameras[0].info.front);
+  EXPECT_EQ(a[7].cameras[0].format.width, 64);
+  EXPECT_EQ(a[7].cameras[0].format.rotation, 90);
+  EXPECT_TRUE(a[7].cameras[0].format.mirrored);
+  EXPECT_FALSE(a[7].cameras[1].info.front);
+  EXPECT_FALSE(a[7].cameras[1].format.mirrored);
   EXPECT_EQ(a[8].text, "after");
   EXPECT_EQ(a[9].kind, ScriptAction::Screenshot);
   EXPECT_EQ(s.lastFrame(), 4);

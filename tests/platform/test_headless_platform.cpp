@@ -16,35 +16,57 @@ namespace fs = std::filesystem;
 
 TEST(HeadlessPlatform, RequestsWaitForAnAnswerThatArrivesAtTheNextPoll) {
   HeadlessPlatform p;
+  PermissionService& perms = p.permissions();
   std::vector<std::string> got;
-  p.requestPermission("CAM", [&](PermissionAnswer a) { got.push_back(permissionAnswerName(a)); });
+  perms.request(Permission::Camera, [&](Permission, PermissionAnswer a) { got.push_back(permissionAnswerName(a)); });
   p.pollEvents();
   EXPECT_TRUE(got.empty());
   EXPECT_EQ(p.pendingPermissionRequests(), 1);
-  EXPECT_FALSE(p.hasPermission("CAM"));
+  EXPECT_FALSE(perms.isGranted(Permission::Camera));
 
-  p.setAnswer("CAM", PermissionAnswer::DeniedDontAskAgain);
+  p.setAnswer("android.permission.CAMERA", PermissionAnswer::DeniedDontAskAgain);
   EXPECT_TRUE(got.empty());  // answers come on the main loop, not inside setAnswer
   p.pollEvents();
   EXPECT_EQ(got, std::vector<std::string>{"denied_dont_ask"});
-  EXPECT_FALSE(p.hasPermission("CAM"));
+  EXPECT_FALSE(perms.isGranted(Permission::Camera));
 
   // A handler that asks again is answered at the following poll, not re-entrantly.
-  p.setAnswer("CAM", PermissionAnswer::Granted);
-  p.requestPermission("CAM", [&](PermissionAnswer a) {
+  p.setAnswer("android.permission.CAMERA", PermissionAnswer::Granted);
+  perms.request(Permission::Camera, [&](Permission, PermissionAnswer a) {
     got.push_back(permissionAnswerName(a));
-    p.requestPermission("CAM", [&](PermissionAnswer b) { got.push_back(std::string("again ") + permissionAnswerName(b)); });
+    perms.request(Permission::Camera, [&](Permission, PermissionAnswer b) { got.push_back(std::string("again ") + permissionAnswerName(b)); });
   });
   p.pollEvents();
   EXPECT_EQ(got.size(), 2u);
   p.pollEvents();
   EXPECT_EQ(got.back(), "again granted");
-  EXPECT_TRUE(p.hasPermission("CAM"));
+  EXPECT_TRUE(perms.isGranted(Permission::Camera));
+  EXPECT_FALSE(perms.isGranted(Permission::WriteStorage));
 
-  auto perms = p.servicesJson()["permissions"];
-  ASSERT_EQ(perms.size(), 6u);
-  EXPECT_EQ(perms[0]["op"], "request");
-  EXPECT_EQ(perms[1]["answer"], "denied_dont_ask");
+  auto list = p.servicesJson()["permissions"];
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[0]["op"], "request");
+  EXPECT_EQ(list[0]["permission"], "android.permission.CAMERA");
+  EXPECT_EQ(list[1]["answer"], "denied_dont_ask");
+}
+
+// Platform strings are met only at the border: one naming no permission of ours is
+// logged and answers nothing.
+TEST(HeadlessPlatform, AnAnswerForAStrangerPermissionIsLoggedAndKeptNowhere) {
+  HeadlessPlatform p;
+  std::vector<std::string> lines;
+  p.setLogSink([&](const std::string& l) { lines.push_back(l); });
+  int answers = 0;
+  p.permissions().request(Permission::Camera, [&](Permission, PermissionAnswer) { ++answers; });
+  p.setAnswer("android.permission.RECORD_AUDIO", PermissionAnswer::Granted);
+  p.setAnswer("", PermissionAnswer::Granted);
+  p.pollEvents();
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(p.pendingPermissionRequests(), 1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Permissions: an answer for the unknown permission 'android.permission.RECORD_AUDIO' is ignored");
+  EXPECT_EQ(permissionFromString("android.permission.WRITE_EXTERNAL_STORAGE"), Permission::WriteStorage);
+  EXPECT_EQ(permissionFromString("android.permission.camera"), std::nullopt);
 }
 
 TEST(HeadlessPlatform, GallerySavesArePngFilesAndUnsafeNamesAreRefused) {
@@ -95,8 +117,8 @@ TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
   EXPECT_EQ(p.screenWidth(), 100);
   EXPECT_FALSE(p.hasGl());
   p.openUrl("https://example.org/store");
-  p.analyticsEvent("RateUs", {{"Stars", 5}});
-  p.analyticsEvent("RateUs", {{"Stars", 2}});
+  p.analytics().event("RateUs", {{"Stars", 5}});
+  p.analytics().event("RateUs", {{"Stars", 2}});
   std::string shared = dir.path + "/Image.png";
   ASSERT_TRUE(files::writeWhole(shared, std::string("png")));
   EXPECT_TRUE(p.share(shared, "Image.png"));
@@ -126,18 +148,100 @@ TEST(HeadlessPlatform, TemporaryDataFolderIsMadeOnDemandAndRemovedAfter) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(HeadlessPlatform, FakeCameraShowsATestPatternOnlyForListedDevices) {
+TEST(HeadlessPlatform, FakeCameraStreamsOnlyListedDevicesAndRecordsOpenAndClose) {
   HeadlessPlatform p;
-  PlatformPicture pic;
-  EXPECT_TRUE(p.cameraDevices().empty());
-  EXPECT_FALSE(p.cameraFrame("Front", pic));
-  p.setCameraDevices({{"Front", true}});
-  ASSERT_TRUE(p.cameraFrame("Front", pic));
-  EXPECT_EQ(pic.rgba.size(), size_t(pic.width) * size_t(pic.height) * 4);
-  PlatformPicture next;
-  ASSERT_TRUE(p.cameraFrame("Front", next));
-  EXPECT_NE(pic.rgba, next.rgba);  // live: the band moves
-  EXPECT_FALSE(p.cameraFrame("Back", pic));
+  CameraService& cam = p.camera();
+  EXPECT_TRUE(cam.devices().empty());
+  EXPECT_EQ(cam.open("Fake front camera 1"), nullptr);
+  std::vector<FakeCameraDevice> devs;
+  ASSERT_TRUE(parseFakeCameras("back,front:64x48", devs, nullptr));
+  p.setCameraDevices(devs);
+  ASSERT_EQ(cam.devices().size(), 2u);
+  EXPECT_EQ(cam.devices()[1].name, "Fake front camera 2");
+  EXPECT_TRUE(cam.devices()[1].front);
+  {
+    std::unique_ptr<CameraStream> s = cam.open("Fake front camera 2");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(p.servicesJson()["cameraOpen"], nlohmann::json::array({"Fake front camera 2"}));
+    CameraFormat f = s->format();
+    ASSERT_EQ(f.width, 64);
+    std::vector<uint8_t> a(64 * 48 * 4), b(a.size());
+    double t0 = -1, t1 = -1;
+    EXPECT_FALSE(s->readFrame(a.data(), a.size() - 1, t0));  // too small: nothing written
+    ASSERT_TRUE(s->readFrame(a.data(), a.size(), t0));
+    ASSERT_TRUE(s->readFrame(b.data(), b.size(), t1));
+    EXPECT_NE(a, b);  // live: the band moves
+    EXPECT_GT(t1, t0);
+  }
+  EXPECT_EQ(p.servicesJson()["cameraOpen"], nlohmann::json::array());
+  auto calls = p.servicesJson()["camera"];
+  EXPECT_EQ(calls.back()["op"], "close");
+}
+
+TEST(HeadlessPlatform, FakeCameraSpecsParseOrSayWhatIsWrong) {
+  struct Case {
+    const char* spec;
+    bool ok;
+    const char* error;  // part of the message
+  } cases[] = {
+      {"none", true, ""},
+      {"front", true, ""},
+      {"front,front", true, ""},
+      {"back,front:640x480:90:mirrored", true, ""},
+      {"side", false, "\"side\" is not front or back"},
+      {"front:0x10", false, "1 to 4096"},
+      {"front:45", false, "0, 90, 180 or 270"},
+      {"front:shiny", false, "\"shiny\" is not a size"},
+      {"front,", false, "is not front or back"},
+  };
+  for (const Case& c : cases) {
+    std::vector<FakeCameraDevice> out;
+    std::string err;
+    EXPECT_EQ(parseFakeCameras(c.spec, out, &err), c.ok) << c.spec;
+    if (!c.ok) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.spec << ": " << err;
+    }
+  }
+  std::vector<FakeCameraDevice> out;
+  ASSERT_TRUE(parseFakeCameras("back,front:640x480:90:mirrored", out, nullptr));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_FALSE(out[0].info.front);
+  EXPECT_EQ(out[1].format.width, 640);
+  EXPECT_EQ(out[1].format.height, 480);
+  EXPECT_EQ(out[1].format.rotation, 90);
+  EXPECT_TRUE(out[1].format.mirrored);
+}
+
+// The test picture stands upright once drawn as the layout draws it: the arrow's tip
+// (black) is above its shaft whatever the rotation and row order.
+TEST(HeadlessPlatform, FakeCameraPictureIsUprightAfterTheLayoutUndoesRotationAndRowOrder) {
+  for (int rot : {0, 90, 180, 270})
+    for (bool mirrored : {false, true}) {
+      CameraFormat f{80, 60, rot, mirrored};
+      std::vector<uint8_t> px(size_t(f.width) * f.height * 4);
+      FakeCamera::drawTestPicture(f, 0, px.data());
+      // Undo what the layout undoes: rows to top-down, then turn clockwise by rot.
+      const bool quarter = rot == 90 || rot == 270;
+      const int uw = quarter ? f.height : f.width, uh = quarter ? f.width : f.height;
+      auto device = [&](int bx, int by) {  // by from the top
+        int row = mirrored ? f.height - 1 - by : by;
+        const uint8_t* p = &px[(size_t(row) * f.width + bx) * 4];
+        return int(p[0]) + p[1] + p[2];  // 0: black, the arrow
+      };
+      auto upright = [&](int ux, int uy) {
+        switch (rot) {
+          case 90: return device(uy, f.height - 1 - ux);
+          case 180: return device(f.width - 1 - ux, f.height - 1 - uy);
+          case 270: return device(f.width - 1 - uy, ux);
+          default: return device(ux, uy);
+        }
+      };
+      // Column of the arrow (a quarter across); the head is narrow at the top, wide below.
+      int cx = uw / 4, top = uh / 10, len = uh / 3, half = std::max(2, uw / 10);
+      EXPECT_EQ(upright(cx, top + 1), 0) << rot << " " << mirrored;
+      EXPECT_EQ(upright(cx + half - 1, top + len / 2 - 1), 0) << rot << " " << mirrored;  // wide base of the head
+      EXPECT_NE(upright(cx + half - 1, top + 2), 0) << rot << " " << mirrored;            // the tip is narrow
+    }
 }
 
 TEST(HeadlessPlatform, AudioNeverOpensAndSaysSoOnce) {

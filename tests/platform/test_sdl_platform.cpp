@@ -134,13 +134,15 @@ TEST(SdlPlatform, PermissionsWithoutAWayToAskAreDeniedAndDeliveredLater) {
   SdlPlatform& p = platform();
   ASSERT_TRUE(p.ok()) << p.error();
   std::vector<PermissionAnswer> got;
-  p.requestPermission("android.permission.CAMERA", [&](PermissionAnswer a) { got.push_back(a); });
+  p.permissions().request(Permission::Camera, [&](Permission, PermissionAnswer a) { got.push_back(a); });
   EXPECT_TRUE(got.empty());
+  p.pollEvents();
+  EXPECT_TRUE(got.empty());  // refused at this poll, handed over at the next
   p.pollEvents();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], PermissionAnswer::Denied);
-  EXPECT_FALSE(p.hasPermission("android.permission.CAMERA"));
-  // Nobody answered, so nothing is kept for the next run.
+  EXPECT_FALSE(p.permissions().isGranted(Permission::Camera));
+  // The platform keeps no answers of its own.
   EXPECT_FALSE(std::filesystem::exists(p.dataFolder() + "/permissions.json"));
 }
 

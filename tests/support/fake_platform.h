@@ -21,6 +21,24 @@ class FakeAudioDevice : public AudioDevice {
   bool isOpen() const override { return false; }
 };
 
+// Grants what it is asked, as a person who always says yes; the answer comes at the
+// next pollEvents, as on a device.
+class FakePermissions : public PermissionService {
+ public:
+  bool grantAll = true;  // false: nothing granted, every request refused
+  bool isGranted(Permission) override { return grantAll; }
+  void request(Permission p, PermissionAnswerFn answer) override { due_.push_back({p, std::move(answer)}); }
+  void deliverDue() {
+    auto due = std::move(due_);
+    due_.clear();
+    for (auto& [p, fn] : due)
+      if (fn) fn(p, grantAll ? PermissionAnswer::Granted : PermissionAnswer::Denied);
+  }
+
+ private:
+  std::vector<std::pair<Permission, PermissionAnswerFn>> due_;
+};
+
 class FakePlatform : public Platform {
  public:
   FakePlatform() = default;
@@ -59,6 +77,7 @@ class FakePlatform : public Platform {
   int screenWidth() override { return width; }
   int screenHeight() override { return height; }
   std::vector<PlatformEvent> pollEvents() override {
+    permissionsService.deliverDue();
     std::vector<PlatformEvent> out;
     out.swap(pending);
     return out;
@@ -69,16 +88,14 @@ class FakePlatform : public Platform {
   AudioDevice& audio() override { return audio_; }
   bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
   bool share(const std::string&, const std::string&) override { return true; }
-  bool hasPermission(const std::string&) override { return true; }
-  void requestPermission(const std::string&, std::function<void(PermissionAnswer)> answer) override {
-    if (answer) answer(PermissionAnswer::Granted);
-  }
-  std::vector<CameraDeviceInfo> cameraDevices() override { return {}; }
-  bool cameraFrame(const std::string&, PlatformPicture&) override { return false; }
   float lightLux() override { return 0; }
   void openUrl(const std::string&) override {}
-  void analyticsEvent(const std::string&, const nlohmann::json&) override {}
   nlohmann::json servicesJson() override { return nlohmann::json::object(); }
+  PermissionService& permissions() override { return permissionsService; }
+  CameraService& camera() override { return cameraService ? *cameraService : Platform::camera(); }
+
+  FakePermissions permissionsService;
+  CameraService* cameraService = nullptr;  // not owned; null: no cameras
 
  private:
   FakeAudioDevice audio_;
