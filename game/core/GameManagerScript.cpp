@@ -167,6 +167,7 @@ void GameManagerScript::LoadPose(int pose_index) {
     float y = store.getFloat(snapshotKey(int(i), 1, pose_index));
     if (rig[i]) rig[i]->transform().setLocalPosition(Vec3(x, y, 0));
   }
+  if (Sc_NewGrimaceSystem) Sc_NewGrimaceSystem->SaveMouthPos();
   startRoutine(this, RefreshMouth());
 }
 
@@ -321,6 +322,8 @@ void GameManagerScript::StopResetTweens() {
 void GameManagerScript::StopReseting() {
   isResetting = false;
   if (Sc_DragSystem) Sc_DragSystem->AllEnabled = false;
+  // The face has come to rest (or to its random grimace): the mouth remembers it.
+  if (Sc_NewGrimaceSystem) Sc_NewGrimaceSystem->SaveMouthPos();
 }
 
 void GameManagerScript::describe(Describer& d) {

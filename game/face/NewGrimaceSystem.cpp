@@ -84,6 +84,18 @@ bool NewGrimaceSystem::CheckIfAllTheSame(const std::vector<Vec3>& list) const {
 void NewGrimaceSystem::SaveMouthPos() {
   GameManagerScript* h = hub();
   if (!h) return;
+  // The corners' current values are the controllers' own positions: a loaded pose, a
+  // reset, a random grimace or a handle drag moves them without a mouth drag, and a
+  // corner left at an older value would jump back to it on the next drag of the other.
+  if (Transform* m = tr(h->MouthController_base)) {
+    F_MouthXValue = m->localPosition().x;
+    F_MouthYValue = m->localPosition().y;
+  }
+  if (Transform* g = tr(h->GrinController_base)) {
+    F_GrinLeftValue = g->localPosition().x;
+    F_GrinRightValue = g->localPosition().y;
+  }
+  if (Transform* z = tr(h->ZigzagController_base)) F_ZigZagYValue = z->localPosition().y;
   if (Transform* s = tr(h->SmileController_base)) {
     F_LastSmileXValue = s->localPosition().x;
     F_LastSmileYValue = s->localPosition().y;
