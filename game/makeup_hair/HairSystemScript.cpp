@@ -117,7 +117,13 @@ void HairSystemScript::PlaceFX(const std::string& color) {
   if (i >= 0 && size_t(i) < List_C_Bottles.size() && M_BottleFx) M_BottleFx->setColor(List_C_Bottles[size_t(i)]);
 }
 
-void HairSystemScript::DestroyBubbles() { objectPool.despawnAll(); }
+void HairSystemScript::DestroyBubbles() {
+  objectPool.despawnAll();
+  // A cap taken away unrinsed (the workshop closing, a new bottle) is no clean hair: its
+  // reaction is not owed any more, nor a check a bubble left for the eyes to open.
+  B_NeedShower = false;
+  cleaningCheckPending_ = false;
+}
 
 void HairSystemScript::PlayHairSound(SoundEmitter* emitter) {
   SoundManager* s = SoundManager::instance.get();

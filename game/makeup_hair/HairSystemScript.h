@@ -40,6 +40,8 @@ class HairSystemScript : public Component {
   Ref<ParticleSystem> Ps_BottleFx;
   Ref<Collider> WhashSphereCollider;
   std::string ActualColor;
+  // A cap is on the hair and its reaction still to come; cleared when the reaction plays
+  // and when the cap is taken away unrinsed (DestroyBubbles).
   bool B_NeedShower = false;
   int I_InitialHeadChildren = 0;
   ObjectPool objectPool;

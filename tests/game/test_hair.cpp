@@ -348,10 +348,10 @@ TEST_F(Hair, LeavingTheHairWorkshopPutsEveryBubbleBackAtOnceFadingOnesIncluded) 
   EXPECT_TRUE(bubblesOnHair().empty());
   EXPECT_EQ(hair->objectPool.freeCount(), hair->objectPool.size());
   EXPECT_EQ(headChildren(), hair->I_InitialHeadChildren);
-  EXPECT_TRUE(hair->B_NeedShower);  // stays as it was
+  EXPECT_FALSE(hair->B_NeedShower) << "a cap taken away unrinsed owes no reaction";
+  EXPECT_FALSE(hair->cleaningCheckPending());
   s->frames(2 * kFps);
-  EXPECT_TRUE(hair->B_NeedShower);  // no old removal plays the reaction in the pose workshop
-  EXPECT_FALSE(s->nav->StarCleaning->isPlaying());
+  EXPECT_FALSE(s->nav->StarCleaning->isPlaying()) << "no old removal plays the reaction in the pose workshop";
 }
 
 TEST_F(Hair, AFingerOutsideTheHairWorkshopNeverPopsABubble) {

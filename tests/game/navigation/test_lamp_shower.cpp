@@ -376,6 +376,76 @@ TEST_F(LampShower, RinsedCleanTheCharacterReactsOnceAt175sAndNotOnTheNextShower)
 
 // ---------------------------------------------------------------- mended faults
 
+// The clean-hair reaction and its star burst belong to the last bubble rinsed away in the
+// hair workshop. A cap taken away by leaving the workshop (before a shower, during its end
+// wait) is no rinse, and neither is showering the bare hair afterwards; a reaction owed
+// when the workshop closes does not play in the next one.
+TEST_F(LampShower, TheCleanHairReactionComesOnlyFromRinsingInTheHairWorkshop) {
+  struct Case {
+    const char* what;
+    bool rinseAll;    // every bubble popped while the shower holds the eyes shut
+    bool leaveFirst;  // out of the hair workshop before the shower
+    int leaveTo;      // the workshop gone to in the shower's end wait (-1: stay)
+    int reactions;
+  };
+  const Case cases[] = {
+      {"rinsed clean and waited for in the hair workshop", true, false, -1, 1},
+      {"foam taken away by leaving, then the bare hair showered", false, true, -1, 0},
+      {"left for the grimace workshop in the end wait, foam still on", false, false, 1, 0},
+      {"left for the makeup workshop in the end wait, foam still on", false, false, 0, 0},
+      {"rinsed clean but left for the grimace workshop in the end wait", true, false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    eyes->setEnabled(false);  // no random blink in the timing
+    s->goTo(2);
+    hair->SpawnBubles("blue");
+    s->frames(kFps);
+    ASSERT_TRUE(hair->B_NeedShower);
+    Animator* head = s->hub->Tobrik_anim.get();
+    ParticleSystem* stars = nav->StarCleaning.get();
+    ASSERT_NE(stars, nullptr);
+    head->dumpState();  // clears the record of triggers
+    int reactions = 0, starFrames = 0;
+    auto watch = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        s->frame();
+        Json st = head->dumpState();
+        for (const Json& t : st["triggersSinceDump"]) reactions += t == "ShampooOver";
+        starFrames += stars->isPlaying() || stars->particleCount() > 0;
+      }
+    };
+    if (c.leaveFirst) {
+      s->goTo(0);
+      s->goTo(2);
+      EXPECT_EQ(hair->HeadParent->transform().childCount(), hair->I_InitialHeadChildren) << "the foam went";
+    }
+    Vec2 g = grabAndHold(10);
+    if (c.rinseAll) {
+      for (Transform* b : hair->HeadParent->transform().children())
+        if (auto* bubble = b->gameObject()->getComponent<BubbleScript>()) bubble->LauchDestruction(b->position());
+      for (int i = 0; i < frames(1.1f); ++i) hold(g);  // they fade while the eyes are shut
+      ASSERT_EQ(hair->HeadParent->transform().childCount(), hair->I_InitialHeadChildren);
+    }
+    release(g);
+    watch(frames(1.f) + 5);  // the spray fades; the end wait has begun
+    EXPECT_EQ(reactions, 0) << "before the eyes open";
+    if (c.leaveTo >= 0) {
+      nav->GoToWorkShop(c.leaveTo);
+      watch(frames(2.5f));
+      s->goTo(2);
+      // and a shower over what is left on the head, now or later
+      Vec2 again = grabAndHold(10);
+      release(again);
+    }
+    watch(frames(3.f));
+    EXPECT_EQ(reactions, c.reactions);
+    EXPECT_EQ(starFrames > 0, c.reactions > 0) << "the star burst goes with the reaction";
+    EXPECT_FALSE(hair->B_NeedShower);
+  }
+}
+
 // A second finger on the arrow starts a backdrop move, during which the navigation reads
 // no input at all: the release of the shower finger used to go unseen.
 TEST_F(LampShower, ReleasedWhileTheBackdropMovesTheShowerStillStops) {
