@@ -22,10 +22,13 @@ void CameraSystem::start() {
 void CameraSystem::smoothTo(GameObject* point) {
   GameObject* cam = MainCamera.get();
   if (!cam || !point) return;
+  lastWay_ = way;
   const Vec3 here = cam->transform().position();
-  const Vec3 there = point->transform().position();
-  if (glm::length(here - there) > kArrived) {
-    cam->transform().setPosition(smoothDamp(here, there + HeadDifference, velocity, time, world().time().deltaTime));
+  // The glide ends on its own target, the view point moved with the head: measured
+  // against the bare view point, a glide with the head moved would never end.
+  const Vec3 target = point->transform().position() + HeadDifference;
+  if (glm::length(here - target) > kArrived) {
+    cam->transform().setPosition(smoothDamp(here, target, velocity, time, world().time().deltaTime));
   } else {
     way = "none";
   }
@@ -46,6 +49,7 @@ void CameraSystem::update() {
     GameObject* point = Selfie_View.get();
     if (!cam || !point) return;
     const Vec3 there = point->transform().position();
+    lastWay_ = way;
     if (glm::length(cam->transform().position() - there) > kArrived) cam->transform().setPosition(there);
     else way = "none";
   }
@@ -55,7 +59,14 @@ void CameraSystem::SetHeadPosition() { startRoutine(this, WaitAndSetHeadPosition
 
 Routine CameraSystem::WaitAndSetHeadPosition() {
   co_await WaitSeconds{0.1f};
-  if (GameObject* h = headParent()) HeadDifference = h->transform().position() - V3_HeadOrigin;
+  GameObject* h = headParent();
+  if (!h) co_return;
+  const Vec3 moved = h->transform().position() - V3_HeadOrigin;
+  if (moved == HeadDifference) co_return;
+  HeadDifference = moved;
+  // The view the camera has settled on is asked for again, so a smooth view follows the
+  // head and keeps it framed (the selfie view is not shifted and stays).
+  if (way == "none" && !lastWay_.empty()) way = lastWay_;
 }
 
 void CameraSystem::describe(Describer& d) {

@@ -46,6 +46,8 @@ class CameraSystem : public Component {
 
   Vec3 velocity{0, 0, 0};
   Vec3 HeadDifference{0, 0, 0};
+  // The last command that moved the camera ("" before any).
+  std::string lastWay_;
 };
 
 }  // namespace mw

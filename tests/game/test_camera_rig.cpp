@@ -1,7 +1,9 @@
 // The camera rig on the real character scene: the opening glide, the smooth moves that
 // settle on their view point and never move away from it, the selfie jump, commands it
-// does not know, and the head displacement after a new pose.
+// does not know, the head displacement after a new pose and the shape of a glide.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/anim/animator.h"
 #include "game/core/CameraSystem.h"
@@ -97,7 +99,10 @@ TEST_F(CameraRig, CommandsItDoesNotKnowLeaveTheCameraWhereItIs) {
   }
 }
 
-TEST_F(CameraRig, AMovedHeadShiftsTheSmoothTargetsAfterATenthOfASecond) {
+// After a pose change the smooth views are shifted by the head's move, and a glide ends on
+// its shifted target; a later move of the head takes the settled camera along, except in
+// the selfie view.
+TEST_F(CameraRig, AMovedHeadShiftsTheSmoothTargetsAfterATenthOfASecondAndTheGlideStillEnds) {
   ASSERT_GT(settle(), 0);
   // the character holds still: only the test moves the head
   s->hub->Tobrik_anim->setEnabled(false);
@@ -114,14 +119,33 @@ TEST_F(CameraRig, AMovedHeadShiftsTheSmoothTargetsAfterATenthOfASecond) {
   EXPECT_LT(glm::length(rig->headDifference() - (head->transform().position() - origin)), 1e-5f);
   const Vec3 shift = rig->headDifference();
   rig->way = "go start";
-  s->frames(240);
-  EXPECT_LT(glm::length(camPos() - (pointOf(rig->start_point) + shift)), 1e-3f);
-  EXPECT_NEAR(camPos().y - pointOf(rig->start_point).y, shift.y, 1e-3f);
-  // never on the point itself, so the move stays on and rests on the shifted target
+  int n = settle(240);
+  ASSERT_GT(n, 0) << "the glide never ended";
+  EXPECT_LE(glm::length(camPos() - (pointOf(rig->start_point) + shift)), CameraSystem::kArrived);
+  EXPECT_NEAR(camPos().y - pointOf(rig->start_point).y, shift.y, 1e-5f);
+  s->frames(30);
+  EXPECT_EQ(rig->way, "none");
+
+  // the head moves again: the settled view follows it and settles again
+  body->setPosition(body->position() + Vec3(0, -0.05f, 0));
+  rig->SetHeadPosition();
+  s->frames(8);
   EXPECT_EQ(rig->way, "go start");
+  ASSERT_GT(settle(240), 0);
+  EXPECT_NEAR(rig->headDifference().y, shift.y - 0.05f, 1e-5f);
+  EXPECT_NEAR(camPos().y - pointOf(rig->start_point).y, shift.y - 0.05f, 1e-5f);
+
+  // the selfie view stays where it is
+  rig->way = "go selfie";
+  ASSERT_GT(settle(5), 0);
+  body->setPosition(body->position() + Vec3(0, 0.1f, 0));
+  rig->SetHeadPosition();
+  s->frames(30);
+  EXPECT_EQ(rig->way, "none");
+  EXPECT_EQ(camPos(), pointOf(rig->Selfie_View));
 }
 
-TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBack) {
+TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBackAndStops) {
   ASSERT_GT(settle(), 0);
   s->nav->GoToWorkShop(3);
   EXPECT_EQ(rig->way, "go start");
@@ -130,10 +154,36 @@ TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBack) {
   s->nav->GoToWorkShop(2);
   EXPECT_EQ(rig->way, "go end");
   // Leaving the pose workshop measures how far the head has moved (here only the idle
-  // sway, no pose was changed): the camera rests on the end view shifted by that much.
-  s->frames(240);
+  // sway, no pose was changed): the camera comes to rest on the end view shifted by that
+  // much, and the glide is over.
+  ASSERT_GT(settle(240), 0) << "still gliding";
   EXPECT_LT(glm::length(rig->headDifference()), 0.1f);
-  EXPECT_LT(glm::length(camPos() - (pointOf(rig->end_point) + rig->headDifference())), 1e-3f);
+  EXPECT_LE(glm::length(camPos() - (pointOf(rig->end_point) + rig->headDifference())), CameraSystem::kArrived);
+  s->frames(1000);
+  EXPECT_EQ(rig->way, "none");
+}
+
+// A smooth move is critically damped over the rig's smoothing time: from rest, the part of
+// the way still to go is (1 + 2t/T) e^(-2t/T) at time t, whatever the distance.
+TEST_F(CameraRig, AGlideFollowsTheCriticallyDampedCurveOfItsSmoothingTime) {
+  ASSERT_GT(settle(), 0);
+  s->frames(30);  // the velocity of the opening glide has died down
+  const Vec3 from = camPos(), to = pointOf(rig->start_point);
+  const float T = rig->time, dt = 1.f / 60.f;
+  ASSERT_GT(glm::length(to - from), 0.5f);
+  rig->way = "go start";
+  const int checks[] = {6, 12, 21, 42};  // 0.1 s, 0.2 s, 0.35 s, 0.7 s with T = 0.35 s
+  int done = 0;
+  for (int k : checks) {
+    s->frames(k - done);
+    done = k;
+    float t = float(k) * dt, w = 2 * t / T;
+    float left = glm::length(camPos() - to) / glm::length(from - to);
+    EXPECT_NEAR(left, (1 + w) * std::exp(-w), 0.015f) << "after " << t << " s";
+    // a straight line from where it started
+    EXPECT_LT(glm::length(glm::cross(camPos() - from, to - from)) / glm::length(to - from), 1e-4f);
+  }
+  EXPECT_GT(settle(), 0);
 }
 
 }  // namespace
