@@ -155,6 +155,13 @@ def pngs():
     put(d, "edge_huge_header.png", png(100000, 100000, 6, 8, raw_rows(1, 1, 32)))
     put(d, "edge_short_pixels.png", png(64, 64, 6, 8, raw_rows(2, 2, 32)))
     put(d, "edge_bad_crc.png", png(2, 2, 6, 8, raw_rows(2, 2, 32))[:-5] + b"\x00" * 5)
+    # whole files with one checksum wrong: the header's, and under a changed pixel byte
+    whole = bytearray(png(3, 2, 6, 8, raw_rows(3, 2, 32)))
+    whole[8 + 8 + 13] ^= 0x01
+    put(d, "edge_bad_crc_header.png", bytes(whole))
+    whole = bytearray(png(3, 2, 6, 8, raw_rows(3, 2, 32)))
+    whole[8 + 25 + 8 + 2] ^= 0x10
+    put(d, "edge_bad_crc_pixels.png", bytes(whole))
     put(d, "edge_truncated.png", png(4, 4, 2, 8, raw_rows(4, 4, 24))[:40])
 
 

@@ -2,6 +2,8 @@
 // placeholder checkerboard, and the Image fill constructor.
 #include "engine/render/image.h"
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -37,11 +39,37 @@ uint32_t be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+// CRC-32 as PNG chunks carry it (polynomial 0xEDB88320, reflected, inverted).
+uint32_t crc32(const uint8_t* p, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// A chunk's type for a message: its four letters, anything else as '?'.
+std::string chunkName(const uint8_t* type) {
+  std::string n(reinterpret_cast<const char*>(type), 4);
+  for (char& c : n)
+    if (!std::isalpha(static_cast<unsigned char>(c))) c = '?';
+  return n;
+}
+
 // Checks what the decoder trusts before it allocates: every chunk lies inside the bytes
 // (it reserves a chunk's stated length before reading it), and the compressed pixel data
 // can hold the picture the header states (it reserves the whole inflated picture up
 // front; deflate packs at most 1032 bytes into one), and the picture is not larger than
-// kMaxPngSide and kMaxPngPixels allow. "" when the file may be decoded; `emptyPixelChunk`
+// kMaxPngSide and kMaxPngPixels allow; and every chunk up to the end chunk is whole, its
+// checksum right (a damaged file is refused, not decoded into a damaged picture).
+// "" when the file may be decoded; `emptyPixelChunk`
 // tells whether a pixel chunk holds nothing (the decoder copies from nowhere for one).
 std::string checkPngLayout(const uint8_t* b, size_t size, bool& emptyPixelChunk) {
   emptyPixelChunk = false;
@@ -53,6 +81,8 @@ std::string checkPngLayout(const uint8_t* b, size_t size, bool& emptyPixelChunk)
     uint32_t len = be32(b + at);
     const uint8_t* type = b + at + 4;
     if (len > size - at - 12) return "a chunk runs past the end of the file";
+    if (crc32(type, 4 + size_t(len)) != be32(type + 4 + len))
+      return "the " + chunkName(type) + " chunk's checksum is wrong (the file is damaged)";
     if (std::memcmp(type, "IHDR", 4) == 0 && len >= 13) {
       static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
       w = be32(type + 4);

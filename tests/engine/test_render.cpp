@@ -401,9 +401,28 @@ TEST_F(PngFiles, FailedWriteLeavesTheOldFile) {
   EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
 }
 
+// PNG chunk checksums, bit by bit (the reader's own is table-driven).
+uint32_t chunkCrc(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+uint32_t be32At(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+}
+// Writes the right checksum of the chunk that starts at `at` (its length field).
+void restampCrc(std::vector<uint8_t>& b, size_t at) {
+  uint32_t len = be32At(b, at);
+  uint32_t crc = chunkCrc(b.data() + at + 4, 4 + size_t(len));
+  for (int i = 0; i < 4; ++i) b[at + 8 + len + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+}
+
 // A few bytes must not make the decoder reserve a huge buffer: a chunk longer than the
 // file, a header promising more pixels than the compressed data can hold, a picture past
-// the size limit.
+// the size limit (each header with its checksum made right, as a file made so would be).
 TEST(PngDecode, SmallFilesThatPromiseHugePicturesAreRefusedUpFront) {
   std::vector<uint8_t> good;
   Image img(2, 2, 0x11223344u);
@@ -426,7 +445,10 @@ TEST(PngDecode, SmallFilesThatPromiseHugePicturesAreRefusedUpFront) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = good;
     be32(bad, c.at, c.value);
-    if (c.at == ihdr + 8) be32(bad, c.at + 4, c.value);  // height as well
+    if (c.at == ihdr + 8) {
+      be32(bad, c.at + 4, c.value);  // height as well
+      restampCrc(bad, ihdr);
+    }
     Image out;
     std::string err;
     EXPECT_FALSE(decodePng(bad.data(), bad.size(), out, &err)) << c.what;
@@ -448,10 +470,66 @@ TEST(PngDecode, SmallFilesThatPromiseHugePicturesAreRefusedUpFront) {
   EXPECT_EQ(again.rgba, img.rgba);
 }
 
+// A chunk whose checksum does not match its bytes is damage, whichever chunk it is, the
+// header's included: the file is refused before decoding and nothing of it is kept.
+TEST(PngDecode, AChunkWithAWrongChecksumIsRefusedBeforeDecoding) {
+  Image img(3, 2, 0x80402010u);
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(encodePng(3, 2, img.rgba.data(), good));
+  // an ancillary text chunk after the header, with its right checksum
+  const size_t text = 8 + 25;
+  const uint8_t chunk[] = {0, 0, 0, 5, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 'd', 0, 0, 0, 0};
+  good.insert(good.begin() + long(text), chunk, chunk + sizeof chunk);
+  restampCrc(good, text);
+  const size_t idat = text + sizeof chunk;
+  ASSERT_EQ(std::string(good.begin() + long(idat) + 4, good.begin() + long(idat) + 8), "IDAT");
+  const size_t iend = good.size() - 12;
+  ASSERT_EQ(std::string(good.begin() + long(iend) + 4, good.begin() + long(iend) + 8), "IEND");
+  Image back;
+  std::string err;
+  ASSERT_TRUE(decodePng(good.data(), good.size(), back, &err)) << err;
+  ASSERT_EQ(back.rgba, img.rgba);
+
+  const uint32_t idatLen = be32At(good, idat);
+  struct Case {
+    const char* what;
+    size_t at;
+    const char* chunk;
+  } cases[] = {
+      {"a header byte (the width)", 8 + 8 + 3, "IHDR"},
+      {"the header's colour type", 8 + 8 + 9, "IHDR"},
+      {"the header's checksum", 8 + 8 + 13, "IHDR"},
+      {"a text byte", text + 8 + 2, "tEXt"},
+      {"the first compressed pixel byte", idat + 8, "IDAT"},
+      {"the last compressed pixel byte", idat + 8 + idatLen - 1, "IDAT"},
+      {"the pixel chunk's checksum", idat + 8 + idatLen + 3, "IDAT"},
+      {"the end chunk's checksum", iend + 8, "IEND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bad = good;
+    bad[c.at] ^= 0x01;
+    Image out;
+    err.clear();
+    EXPECT_FALSE(decodePng(bad.data(), bad.size(), out, &err));
+    EXPECT_NE(err.find(std::string("the ") + c.chunk + " chunk's checksum is wrong"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
+  }
+
+}
+
+// A damaged picture (here one pixel byte changed under its checksum) is never shown as if
+// whole: the placeholder stands in for it.
 TEST_F(PngFiles, MissingOrBrokenPictureGivesPlaceholderAndOneLogLine) {
   std::string broken = (dir / "broken.png").string();
   std::ofstream(broken) << "not a png at all";
-  for (std::string path : {(dir / "missing.png").string(), broken}) {
+  std::vector<uint8_t> png;
+  Image img(4, 4, 0x20406080u);
+  ASSERT_TRUE(encodePng(4, 4, img.rgba.data(), png));
+  png[8 + 25 + 8] ^= 0x10;  // the first compressed byte
+  std::string damaged = (dir / "damaged.png").string();
+  std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  for (std::string path : {(dir / "missing.png").string(), broken, damaged}) {
     Log::clear();
     auto t = Texture::load(path);
     ASSERT_TRUE(t);
@@ -461,6 +539,7 @@ TEST_F(PngFiles, MissingOrBrokenPictureGivesPlaceholderAndOneLogLine) {
     EXPECT_EQ(Log::countPrefix("Texture \"" + path + "\""), 1) << path;
     EXPECT_EQ(Log::lines().size(), 1u);
   }
+  EXPECT_NE(Log::lines()[0].find("the IDAT chunk's checksum is wrong"), std::string::npos) << Log::lines()[0];
 }
 
 TEST(NullRenderer, ReadsBackBlankPicturesOfTheRightSize) {
