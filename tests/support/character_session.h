@@ -21,8 +21,11 @@ struct CharacterSession : PhoneEngine {
   MenusAnimationsManager* nav = nullptr;
 
   // render: the frames are drawn (gl: with the GL context current on this thread).
-  explicit CharacterSession(const std::string& character = "Tobrik", bool render = false, bool gl = false)
+  // systemLanguage: the phone's language, which a first run takes for its texts.
+  explicit CharacterSession(const std::string& character = "Tobrik", bool render = false, bool gl = false,
+                            const std::string& systemLanguage = "English")
       : PhoneEngine(gl) {
+    platform.language = systemLanguage;
     engine->skipRender = !render;
     World::setCurrent(w);
     registerAllScenes(*w);

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
+#include "game/settings/GetRightLanguageText.h"
 
 namespace mw {
 
@@ -62,6 +63,14 @@ ui::Text* UiKit::text(GameObject* g, const std::string& s, int size, Color c) {
   t->fontSize = size;
   t->alignment = ui::TextAnchor::MiddleCenter;
   t->color = c;
+  return t;
+}
+
+ui::Text* UiKit::localText(GameObject* g, const std::string& key, int size, Color c) {
+  ui::Text* t = text(g, "", size, c);
+  auto* l = g->addComponent<GetRightLanguageText>();
+  l->ThisText = t;
+  l->TextID = key;
   return t;
 }
 

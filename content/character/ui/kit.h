@@ -46,6 +46,9 @@ struct UiKit {
   // A sliced panel anchored at the bottom centre of its parent (a workshop's tool table).
   GameObject* table(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const Color& fill);
   ui::Text* text(GameObject* g, const std::string& s, int size, Color c = Color(0.2f, 0.16f, 0.3f, 1));
+  // A text the player reads: the string table's text of `key` in the current language,
+  // put in when the text starts (GetRightLanguageText).
+  ui::Text* localText(GameObject* g, const std::string& key, int size, Color c = Color(0.2f, 0.16f, 0.3f, 1));
 };
 
 }  // namespace mw

@@ -22,7 +22,7 @@ void addLoadingOverlay(UiKit& u, GameObject* root) {
   auto* slider = bar->addComponent<ui::Slider>();
   slider->fillRect = fillRt;
   slider->interactable = false;
-  u.text(u.elem("LoadingText", loading, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(800, 120)), "Loading...", 64);
+  u.localText(u.elem("LoadingText", loading, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(800, 120)), "GS004", 64);
 }
 
 }  // namespace mw
