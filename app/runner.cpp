@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "game/settings/GrownUpCheck.h"
 #include "platform/files.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png_file.h"
@@ -176,6 +177,13 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameEvents& in) {
       return;
     }
     case ScriptAction::Answer:
+      if (!a.grownup.empty()) {
+        GrownUpCheck* check = GrownUpCheck::find(w);
+        if (!check || !check->B_Asking) return failed(a, "answer: no grown-up check is open");
+        check->Answer(a.grownup);
+        return;
+      }
+      [[fallthrough]];
     case ScriptAction::Camera: {
       auto* hp = dynamic_cast<HeadlessPlatform*>(&engine.platform());
       if (!hp) return failed(a, std::string(a.kind == ScriptAction::Answer ? "answer" : "camera") +

@@ -137,6 +137,12 @@ ScriptAction parseLine(const Json& j) {
   } else if (action == "answer") {
     a.kind = ScriptAction::Answer;
     if (!v.is_object()) fail("\"answer\" must be an object");
+    if (v.contains("grownup")) {
+      // The grown-up check: "pass", "fail" or the digits to type.
+      allowOnly(v, {"grownup"}, "answer");
+      a.grownup = needString(v, "grownup", "answer");
+      return a;
+    }
     allowOnly(v, {"permission", "with"}, "answer");
     a.permission = needString(v, "permission", "answer");
     std::string with = needString(v, "with", "answer");

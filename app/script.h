@@ -32,7 +32,8 @@ struct ScriptAction {
   std::string component, member;
   nlohmann::json args = nlohmann::json::array();
   nlohmann::json value;
-  // answer
+  // answer: a permission, or the grown-up check's answer ("pass", "fail", digits)
+  std::string grownup;
   std::string permission;
   PermissionAnswer answer = PermissionAnswer::Granted;
   // camera: the fake devices listed from now on

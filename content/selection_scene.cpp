@@ -5,6 +5,7 @@
 
 #include "content/character/ui/kit.h"
 #include "content/character_def.h"
+#include "content/options_panel.h"
 #include "content/persistent_objects.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
@@ -59,6 +60,7 @@ void buildCharacterSelectionScene(World& w) {
         },
         "LoadManager.LoadLevelAsynchronously(" + scene + ")");
   }
+  addOptionsPanels(u, root, root, Vec2(1, 1), Vec2(-115, -115), 160);
 }
 
 }  // namespace mw

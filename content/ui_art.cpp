@@ -189,6 +189,20 @@ void glyph(Painter2D& p, Icon icon, float s) {
     case Icon::MouthSmile: mouthGlyph(p, c, s, 1); break;
     case Icon::MouthGrin: mouthGlyph(p, c, s, 2); break;
     case Icon::MouthZigzag: mouthGlyph(p, c, s, 3); break;
+    case Icon::Gear: {
+      // eight teeth round a wheel with a hole
+      for (int k = 0; k < 8; ++k) {
+        float a = float(k) * kPi / 4;
+        Vec2 d(std::cos(a), std::sin(a));
+        p.line(c + d * (0.2f * s), c + d * (0.31f * s), 0.11f * s, kWhite);
+      }
+      p.ring(c, 0.16f * s, 0.14f * s, kWhite);
+      break;
+    }
+    case Icon::Check:
+      p.polyline({c + Vec2(-0.22f, 0.0f) * s, c + Vec2(-0.06f, -0.16f) * s, c + Vec2(0.24f, 0.18f) * s}, 0.11f * s,
+                 kWhite);
+      break;
     case Icon::Count: break;
   }
 }
@@ -199,7 +213,7 @@ const char* iconName(Icon i) {
                             "Lamp", "Sponge", "EraseAll", "Brush", "BrushSmall", "BrushMid", "BrushBig",
                             "ResetFace", "Random", "Help", "Shower", "Camera", "Selfie", "ZoomIn", "ZoomOut",
                             "Pose", "ChangeCharacter", "Share", "Close", "Text", "Sticker", "Star",
-                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag"};
+                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check"};
   int k = int(i);
   return k >= 0 && k < int(Icon::Count) ? n[k] : "?";
 }

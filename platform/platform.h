@@ -82,6 +82,10 @@ class Platform {
   virtual PermissionService& permissions();
   virtual CameraService& camera();
   virtual AnalyticsService& analytics();
+  // A two-button dialog of the system with an address handed to it. The desktop and
+  // headless backends have none that would not stop the frames: they record it.
+  virtual void showDialog(const std::string& title, const std::string& message, const std::string& yes,
+                          const std::string& no, const std::string& url) = 0;
 
   // Everything a service was asked, for the dump's "services" (headless records all).
   virtual nlohmann::json servicesJson() = 0;

@@ -78,5 +78,7 @@ play lamp lamp.jsonl --character Zefi
 play shower shower.jsonl --character Tobrik
 # Each workshop after its tools slid in, one still in the middle of a slide, the selfie mode.
 play workshops workshops.jsonl --character Brambolt
+# The options panel in all four languages, the credits, the rate-us panel, the grown-up check.
+play options options.jsonl --character Wynsa
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 play_each hair hair_colours.jsonl "_{bubbles,blue,ginger,rainbow,pose}.png"

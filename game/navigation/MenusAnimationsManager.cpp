@@ -310,12 +310,21 @@ void MenusAnimationsManager::describe(Describer& d) {
   }
   describeChoreography(d);
   d.op("GoToWorkShop", this, &MenusAnimationsManager::GoToWorkShop);
+  d.op("OnAppRated", 1, [this](const Json& a) {
+    if (!a.empty() && a[0].is_number_integer()) OnAppRated(MessageState(a[0].get<int>()));
+  });
   d.op("NextWorkshop", this, &MenusAnimationsManager::NextWorkshop);
   d.op("PreviousWorkshop", this, &MenusAnimationsManager::PreviousWorkshop);
   d.op("CheckCleaningReaction", this, &MenusAnimationsManager::CheckCleaningReaction);
   d.op("LightUp", this, &MenusAnimationsManager::LightUp);
   d.op("LightDown", this, &MenusAnimationsManager::LightDown);
   d.op("LightNormalize", this, &MenusAnimationsManager::LightNormalize);
+}
+
+void MenusAnimationsManager::OnAppRated(MessageState state) {
+  ApplyRateOutcome(state);
+  // The desktop and the headless runs have no native rate dialog whose completion this
+  // would unregister from.
 }
 
 }  // namespace mw

@@ -13,6 +13,7 @@
 namespace mw {
 
 class GameManagerScript;
+enum class MessageState : int;
 class Animator;
 class ParticleSystem;
 namespace ui {
@@ -123,6 +124,8 @@ class MenusAnimationsManager : public Component {
   void OpenScreenshot();
   void CloseScreenshot();
   void ResetAnimation();
+  // The rate-us outcome: rated, declined (counter 0, threshold +5), remind (counter 0).
+  void OnAppRated(MessageState state);
 
   bool photoEditorOpen() const { return B_PhotoEditorOpen; }
   // Resting anchored positions of the two pull cords, recorded as the scene starts.

@@ -28,6 +28,18 @@ const Row kTable[] = {
     {"GS004", "Loading...", "Cargando...", "Chargement...", "Wird geladen..."},
     {"GS013", "You like the game ?", "¿Te gusta el juego?", "Vous aimez notre jeu ?", "Du magst das Spiel?"},
     {"GS014", "No thanks", "No, gracias", "Non merci", "Nein, danke"},
+    // The grown-up check in front of anything that leaves the game, and the options
+    // panel's rate-us button.
+    {"GU001", "For grown-ups: type the answer", "Para adultos: escribe la respuesta", "Pour les grands : tape la réponse",
+     "Für Erwachsene: Antwort eintippen"},
+    {"GU002", "plus", "más", "plus", "plus"},
+    {"GU004", "four", "cuatro", "quatre", "vier"},
+    {"GU005", "five", "cinco", "cinq", "fünf"},
+    {"GU006", "six", "seis", "six", "sechs"},
+    {"GU007", "seven", "siete", "sept", "sieben"},
+    {"GU008", "eight", "ocho", "huit", "acht"},
+    {"GU009", "nine", "nueve", "neuf", "neun"},
+    {"MW001", "Rate us", "Valóranos", "Note-nous", "Bewerte uns"},
     {"GS016", "We need to access your camera and storage space to be able to take and save the photo.",
      "Necesitamos acceder a su cámara y espacio de almacenamiento para poder tomar y guardar la foto.",
      "Nous devons accéder à votre appareil photo et à votre espace de stockage pour pouvoir prendre et "

@@ -115,6 +115,11 @@ float HeadlessPlatform::lightLux() {
 
 void HeadlessPlatform::openUrl(const std::string& url) { rec_.url(url); }
 
+void HeadlessPlatform::showDialog(const std::string& title, const std::string& message, const std::string& yes,
+                                  const std::string& no, const std::string& url) {
+  rec_.note("dialogs", {{"title", title}, {"message", message}, {"yes", yes}, {"no", no}, {"url", url}});
+}
+
 nlohmann::json HeadlessPlatform::servicesJson() {
   nlohmann::json j = rec_.json();
   j["pendingPermissions"] = permissions_.pendingJson();

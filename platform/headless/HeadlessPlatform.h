@@ -70,6 +70,8 @@ class HeadlessPlatform : public Platform {
   PermissionService& permissions() override { return permissions_; }
   CameraService& camera() override { return camera_; }
   AnalyticsService& analytics() override { return analytics_; }
+  void showDialog(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
+                  const std::string& url) override;
   nlohmann::json servicesJson() override;
 
  private:

@@ -543,6 +543,12 @@ void SdlPlatform::openUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) log(std::string("Platform: the address could not be opened: ") + SDL_GetError());
 }
 
+void SdlPlatform::showDialog(const std::string& title, const std::string& message, const std::string& yes,
+                             const std::string& no, const std::string& url) {
+  rec_.note("dialogs", {{"title", title}, {"message", message}, {"yes", yes}, {"no", no}, {"url", url}});
+  log("Platform: no system dialog on the desktop for \"" + title + "\"");
+}
+
 nlohmann::json SdlPlatform::servicesJson() {
   nlohmann::json j = rec_.json();
   j["dataFolder"] = dataFolder_;

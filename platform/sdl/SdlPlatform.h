@@ -62,6 +62,8 @@ class SdlPlatform : public Platform {
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
   AnalyticsService& analytics() override { return analytics_; }
+  void showDialog(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
+                  const std::string& url) override;
   nlohmann::json servicesJson() override;
 
   // The permission question's own program (the game run as

@@ -89,7 +89,21 @@ class FakePlatform : public Platform {
   bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
   bool share(const std::string&, const std::string&) override { return true; }
   float lightLux() override { return 0; }
-  void openUrl(const std::string&) override {}
+  // What went out: opened addresses, dialogs, analytics events ({"event", "data"}).
+  std::vector<std::string> urls;
+  std::vector<nlohmann::json> dialogs;
+  void openUrl(const std::string& url) override { urls.push_back(url); }
+  void showDialog(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
+                  const std::string& url) override {
+    dialogs.push_back({{"title", title}, {"message", message}, {"yes", yes}, {"no", no}, {"url", url}});
+  }
+  struct RecordingAnalytics : AnalyticsService {
+    std::vector<nlohmann::json> events;
+    void event(const std::string& name, const nlohmann::json& data) override {
+      events.push_back({{"event", name}, {"data", data}});
+    }
+  } analyticsService;
+  AnalyticsService& analytics() override { return analyticsService; }
   nlohmann::json servicesJson() override { return nlohmann::json::object(); }
   PermissionService& permissions() override { return permissionsService; }
   CameraService& camera() override { return cameraService ? *cameraService : Platform::camera(); }

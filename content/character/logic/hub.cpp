@@ -29,7 +29,7 @@ void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* he
 
 // Their seams for now.
 void attachHubPanels(World& w, GameManagerScript& hub) {
-  if (GameObject* rate = w.findIncludingInactive("RateUsPanel")) hub.Sc_RateUs = rate->addComponent<RateUs>();
+  if (GameObject* rate = w.findIncludingInactive("RateUsPanel")) hub.Sc_RateUs = rate->getComponent<RateUs>();
   if (GameObject* loading = w.findIncludingInactive("LoadingOverlay"))
     hub.Sc_LoadManager = loading->addComponent<LoadManager>();
   if (auto* change = componentOn<ui::Button>(w, "ChangeCharacterButton")) {

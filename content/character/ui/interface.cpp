@@ -1,5 +1,6 @@
 #include "content/character/builders.h"
 #include "content/character/ui/panels.h"
+#include "content/options_panel.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -41,6 +42,8 @@ void addInterface(CharacterBuild& b) {
   addToolAnimations(u, root);
   addPhotoPanels(u, root, *b.rig);
   addPrompts(u, root);
+  // The gear sits in the top right corner, across from the change-character button.
+  addOptionsPanels(u, root, w.findIncludingInactive("MainMenuPanel"), Vec2(1, 1), Vec2(-115, -115), 150);
   addLoadingOverlay(u, root);
 }
 

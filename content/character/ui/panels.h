@@ -22,7 +22,7 @@ void addPoseTools(UiKit& u, GameObject* root);
 void addToolAnimations(UiKit& u, GameObject* root);
 // photo_editor.cpp: "BackgroundPanel", "SavePanel" and the photo editor.
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
-// prompts.cpp: "RateUsPanel" and "AutorizationPanel".
+// prompts.cpp: "AutorizationPanel".
 void addPrompts(UiKit& u, GameObject* root);
 // loading_overlay.cpp: "LoadingOverlay" with its bar.
 void addLoadingOverlay(UiKit& u, GameObject* root);
