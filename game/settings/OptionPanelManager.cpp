@@ -11,7 +11,7 @@
 namespace mw {
 
 const char* OptionPanelManager::kMakers =
-    "the Mugwrinkle studio\n"
+    "Mugwrinkle Studio\n"
     "\n"
     "SDL2 (zlib licence)\n"
     "OpenGL ES 3 through Mesa (MIT licence)\n"
