@@ -79,10 +79,12 @@ bool Monkey::controlPoint(const CharacterSession& s, const std::string& name, Ve
   return at.x >= 0 && at.y >= 0 && at.x <= float(s.w->screenWidth()) && at.y <= float(s.w->screenHeight());
 }
 
-// A press on the change-character button leaves the character scene: the monkey plays
-// inside it, so its presses land beside that button.
+// A press on the change-character button leaves the character scene, one on the gear
+// covers it with the options: the monkey plays inside the scene, so its presses land
+// beside those two buttons.
 Vec2 Monkey::avoidExit(Vec2 at) const {
-  if (exit_.width > 0 && exit_.contains(at)) at.y = exit_.y - 10;
+  for (const ui::Rect& r : {exit_, options_})
+    if (r.width > 0 && r.contains(at)) at.y = r.y - 10;
   return at;
 }
 
@@ -270,6 +272,9 @@ MonkeyReport Monkey::run(CharacterSession& s, double seconds) {
   exit_ = ui::Rect{};
   if (GameObject* g = s.w->findIncludingInactive("ChangeCharacterButton"))
     if (auto* rt = g->getComponent<ui::RectTransform>()) exit_ = rt->screenRect(s.hub->UICamera.get());
+  options_ = ui::Rect{};
+  if (GameObject* g = s.w->findIncludingInactive("OptionsButton"))
+    if (auto* rt = g->getComponent<ui::RectTransform>()) options_ = rt->screenRect(s.hub->UICamera.get());
   r.objectsAtStart = int(s.w->allObjects().size());
   logSeen_ = Log::lines().size();
 

@@ -70,7 +70,7 @@ class Monkey {
   void fail(MonkeyReport& r, const std::string& what);
 
   Ref<MenusAnimationsManager> navRef_;
-  ui::Rect exit_;
+  ui::Rect exit_, options_;
   uint64_t seed_;
   uint64_t state_;
   size_t logSeen_ = 0;
