@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstdio>
@@ -31,10 +32,6 @@ namespace {
 
 std::function<bool(World&, GameObject&)>& clickHook() {
   static std::function<bool(World&, GameObject&)> h;
-  return h;
-}
-std::function<bool(World&, PlatformPicture&)>& readbackHook() {
-  static std::function<bool(World&, PlatformPicture&)> h;
   return h;
 }
 
@@ -73,7 +70,6 @@ Component* findTarget(World& w, const std::string& type, const std::string& obje
 }  // namespace
 
 void Runner::setClickHook(std::function<bool(World&, GameObject&)> hook) { clickHook() = std::move(hook); }
-void Runner::setReadbackHook(std::function<bool(World&, PlatformPicture&)> hook) { readbackHook() = std::move(hook); }
 
 Runner::Runner(Options opt, Script script) : opt_(std::move(opt)), script_(std::move(script)) {}
 
@@ -90,23 +86,17 @@ void Runner::failed(const ScriptAction& a, const std::string& why) {
   failures_.push_back(line);
 }
 
-bool Runner::screenshot(World& w, const std::string& path, std::string& why) {
-  PlatformPicture pic;
-  bool got = false;
-  if (auto& h = readbackHook()) got = h(w, pic);
-  if (!got) {
-    Image img = w.sys<Renderer>().readPixels();
-    pic.width = img.width;
-    pic.height = img.height;
-    pic.rgba = std::move(img.rgba);
-  }
-  if (pic.width <= 0 || pic.height <= 0) {
-    pic.width = w.screenWidth();
-    pic.height = w.screenHeight();
-    pic.rgba.assign(size_t(pic.width) * size_t(pic.height) * 4, 0);
-    for (size_t i = 3; i < pic.rgba.size(); i += 4) pic.rgba[i] = 255;
-  }
-  return writePictureAsPng(path, pic, &why);
+void Runner::screenshot(World& w, const ScriptAction& a) {
+  // The frame this line comes before, read back inside it once drawn.
+  shotsWaiting_.push_back(a);
+  w.sys<Renderer>().requestCapture([this, line = a.line](RgbPicture&& pic) {
+    auto it = std::find_if(shotsWaiting_.begin(), shotsWaiting_.end(), [&](auto& s) { return s.line == line; });
+    if (it == shotsWaiting_.end()) return;
+    ScriptAction act = *it;
+    shotsWaiting_.erase(it);
+    std::string why;
+    if (!writePictureAsPng(act.text, pic, &why)) failed(act, "screenshot: " + why);
+  });
 }
 
 void Runner::apply(const ScriptAction& a, Engine& engine, FrameEvents& in) {
@@ -195,11 +185,9 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameEvents& in) {
     case ScriptAction::Dump:
       snapshots_[a.text] = stateJson(engine);
       return;
-    case ScriptAction::Screenshot: {
-      std::string why;
-      if (!screenshot(w, a.text, why)) failed(a, "screenshot: " + why);
+    case ScriptAction::Screenshot:
+      screenshot(w, a);
       return;
-    }
   }
 }
 
@@ -287,10 +275,9 @@ int Runner::run() {
       FrameEvents in;
       in.touches = std::move(nextFrameTouches_);
       nextFrameTouches_.clear();
-      // The script acts before this frame's input is read; screenshots see the frame
-      // drawn last, which is presented only afterwards.
+      // The script acts before this frame's input is read; a screenshot is of this
+      // frame, read back inside it once drawn (the frame presents itself).
       while (cursor < actions.size() && actions[cursor].at == n) apply(actions[cursor++], engine, in);
-      if (n > 0) platform->swapBuffers();
       if (n == 1) {
         // The first frame is on the screen once the driver has drawn it all.
         w.sys<Renderer>().waitForFrame();
@@ -312,6 +299,8 @@ int Runner::run() {
       }
       frameStart = Clock::now();
     }
+    for (const ScriptAction& a : std::vector(shotsWaiting_)) failed(a, "screenshot: the run stopped before its frame was drawn");
+    shotsWaiting_.clear();
     if (cursor < actions.size())
       Log::write("script: " + std::to_string(actions.size() - cursor) + " lines from line " +
                  std::to_string(actions[cursor].line) + " were not reached (the run stopped at frame " +

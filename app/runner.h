@@ -35,20 +35,20 @@ class Runner {
   // A tap on an interface control, through the interface events. Return false to fall
   // back to a plain tap (began now, ended next frame) at the control's screen point.
   static void setClickHook(std::function<bool(World&, GameObject&)> hook);
-  // The pixels of the frame drawn last; the default reads the renderer's screen.
-  static void setReadbackHook(std::function<bool(World&, PlatformPicture&)> hook);
 
  private:
   void apply(const ScriptAction& a, Engine& engine, FrameEvents& in);
   void failed(const ScriptAction& a, const std::string& why);
-  bool screenshot(World& w, const std::string& path, std::string& why);
+  // Asks for this frame's picture, written to the action's file once drawn.
+  void screenshot(World& w, const ScriptAction& a);
 
   Options opt_;
   Script script_;
   Platform* injected_ = nullptr;
   std::vector<std::string> failures_;
   nlohmann::json snapshots_ = nlohmann::json::object();
-  std::vector<TouchEvent> nextFrameTouches_;  // releases of scripted clicks
+  std::vector<TouchEvent> nextFrameTouches_;
+  std::vector<ScriptAction> shotsWaiting_;   // screenshots whose frame is still to be drawn  // releases of scripted clicks
   std::FILE* logFile_ = nullptr;
 };
 

@@ -127,9 +127,13 @@ void Engine::frame(const FrameEvents& scripted) {
   if (auto* audio = w.sysIfAny<AudioSystem>()) audio->update(tm.unscaledDeltaTime);
   profile_.ms[FrameProfile::Audio] = msSince(t);
 
-  // 12. render, then post-render callbacks
-  if (!skipRender) w.sys<Renderer>().renderFrame();
+  // 12. render, then post-render callbacks, then the frame's read-backs; then the frame
+  // is presented
+  Renderer& renderer = w.sys<Renderer>();
+  if (!skipRender) renderer.renderFrame();
   w.runPostRender();
+  renderer.serveCaptures();
+  if (!skipRender) platform_.swapBuffers();
   profile_.ms[FrameProfile::Render] = msSince(t);
 
   // 13. end-of-frame routines

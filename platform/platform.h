@@ -90,9 +90,6 @@ class Platform {
   // Everything a service was asked, for the dump's "services" (headless records all).
   virtual nlohmann::json servicesJson() = 0;
 
-  // The pixels of the frame drawn last (before it is presented); false without GL.
-  virtual bool readFramebuffer(PlatformPicture& out) { return false; }
-
   // The platform sits below the engine's log: the app hands it a sink for its messages
   // (no sink: stderr).
   void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }

@@ -45,4 +45,23 @@ bool writePictureAsPng(const std::string& path, const PlatformPicture& pic, std:
   return files::writeWhole(path, png, error);
 }
 
+bool encodePng(const RgbPicture& pic, std::vector<uint8_t>& png) {
+  png.clear();
+  if (!pic.valid()) return false;
+  return stbi_write_png_to_func(appendBytes, &png, pic.width, pic.height, 3, pic.rgb.data(), pic.width * 3) != 0;
+}
+
+bool writePictureAsPng(const std::string& path, const RgbPicture& pic, std::string* error) {
+  if (!pic.valid()) {
+    if (error) *error = path + ": picture is empty or its size does not match its pixels";
+    return false;
+  }
+  std::vector<uint8_t> png;
+  if (!encodePng(pic, png)) {
+    if (error) *error = path + ": PNG encoding failed";
+    return false;
+  }
+  return files::writeWhole(path, png, error);
+}
+
 }  // namespace mw

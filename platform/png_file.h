@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/rgb_picture.h"
 
 namespace mw {
 
@@ -14,5 +15,10 @@ namespace mw {
 bool encodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png);
 
 bool writePictureAsPng(const std::string& path, const PlatformPicture& pic, std::string* error = nullptr);
+
+// A frame picture (RGB, top row first) as an RGB PNG; false on an invalid picture or a
+// failed encoder.
+bool encodePng(const RgbPicture& pic, std::vector<uint8_t>& png);
+bool writePictureAsPng(const std::string& path, const RgbPicture& pic, std::string* error = nullptr);
 
 }  // namespace mw

@@ -123,6 +123,38 @@ Image Renderer::readPixels() {
   return device_->readPixels(0, 0, 0, screenWidth(), screenHeight(), true);  // the screen is opaque
 }
 
+void Renderer::requestCapture(CaptureDone done) {
+  if (done) captures_.push_back(std::move(done));
+}
+
+void Renderer::serveCaptures() {
+  if (captures_.empty()) return;
+  std::vector<CaptureDone> serving;
+  serving.swap(captures_);
+  RgbPicture pic;
+  {
+    // GL gives RGBA rows bottom-up; the picture is RGB rows top-down, made row by row so
+    // only one frame-sized RGBA copy lives at a time and only while this block runs.
+    Image rgba = readPixels();
+    pic.width = rgba.width;
+    pic.height = rgba.height;
+    pic.rgb.resize(size_t(pic.width) * size_t(pic.height) * 3);
+    for (int y = 0; y < pic.height; ++y) {
+      const uint8_t* src = rgba.at(0, pic.height - 1 - y);
+      uint8_t* dst = pic.rgb.data() + size_t(y) * size_t(pic.width) * 3;
+      for (int x = 0; x < pic.width; ++x, src += 4, dst += 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+    }
+  }
+  for (size_t i = 0; i < serving.size(); ++i) {
+    if (i + 1 == serving.size()) serving[i](std::move(pic));
+    else serving[i](RgbPicture(pic));
+  }
+}
+
 void Renderer::waitForFrame() {
   if (device_->drawsPixels()) device_->readPixels(0, screenWidth() / 2, screenHeight() / 2, 1, 1, true);
 }

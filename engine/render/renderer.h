@@ -11,6 +11,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/image.h"
+#include "platform/rgb_picture.h"
 
 namespace mw {
 
@@ -37,7 +38,20 @@ class Renderer : public System {
   // One camera now, into its target texture or the screen.
   void renderCamera(Camera& cam);
 
-  // The screen as last drawn: RGBA, rows bottom-up, screen size (blank without GL).
+  // The one way the drawn frame leaves the engine: a request served inside the frame
+  // (Engine::frame) after the last camera and the post-render callbacks have drawn and
+  // before the frame is presented. `done` gets the screen at the current screen size as
+  // RGB, top row first (black without GL), on the main thread. Every request made
+  // before the serving of a frame is served in that frame, in order; a request made
+  // from `done` waits for the next frame.
+  using CaptureDone = std::function<void(RgbPicture&&)>;
+  void requestCapture(CaptureDone done);
+  int pendingCaptures() const { return int(captures_.size()); }
+  // Serves the waiting requests (the frame calls it; tests that draw without a frame may).
+  void serveCaptures();
+
+  // The screen as last drawn: RGBA, rows bottom-up, screen size (blank without GL). The
+  // renderer's own tests look at pixels this way; the game asks requestCapture.
   Image readPixels();
   // Returns once the driver has finished drawing the last frame (one pixel is read back).
   void waitForFrame();
@@ -75,6 +89,7 @@ class Renderer : public System {
   std::vector<ParticleSystem*> emitters_;
   std::vector<std::pair<int, std::function<void(Camera&)>>> overlays_;
   int nextOverlay_ = 1;
+  std::vector<CaptureDone> captures_;
   int drawCalls_ = 0, triangles_ = 0;
 };
 

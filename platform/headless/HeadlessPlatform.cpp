@@ -74,10 +74,6 @@ double HeadlessPlatform::nowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-bool HeadlessPlatform::readFramebuffer(PlatformPicture& out) {
-  return glHost_ && glHost_->readFramebuffer(out);
-}
-
 AudioDevice& HeadlessPlatform::audio() {
   if (!audio_) audio_ = std::make_unique<SilentAudio>([this](const std::string& l) { log(l); });
   return *audio_;

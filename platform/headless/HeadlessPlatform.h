@@ -58,7 +58,6 @@ class HeadlessPlatform : public Platform {
   void swapBuffers() override;
   bool hasGl() override { return glHost_ && glHost_->hasGl(); }
   double nowSeconds() override;
-  bool readFramebuffer(PlatformPicture& out) override;
 
   AudioDevice& audio() override;
 

@@ -439,20 +439,6 @@ void SdlPlatform::setVSync(int interval) {
   if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0) SDL_GL_SetSwapInterval(1);
 }
 
-bool SdlPlatform::readFramebuffer(PlatformPicture& out) {
-  if (!gl_ || drawW_ <= 0 || drawH_ <= 0) return false;
-  GLint readFbo = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  out.width = drawW_;
-  out.height = drawH_;
-  out.rgba.assign(size_t(drawW_) * size_t(drawH_) * 4, 0);
-  glReadPixels(0, 0, drawW_, drawH_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
-  return glGetError() == GL_NO_ERROR;
-}
-
 AudioDevice& SdlPlatform::audio() {
   if (!impl_->audio) {
     impl_->audio = std::make_unique<SdlAudio>([this](const std::string& l) { log(l); });

@@ -51,7 +51,6 @@ class SdlPlatform : public Platform {
   void startTextInput() override;
   void stopTextInput() override;
   void setVSync(int interval) override;
-  bool readFramebuffer(PlatformPicture& out) override;
 
   AudioDevice& audio() override;
 

@@ -72,7 +72,7 @@ std::string describe(const std::vector<PlatformEvent>& evs) {
 
 }  // namespace
 
-TEST(SdlPlatform, OffscreenContextReadsBackWhatWasDrawn) {
+TEST(SdlPlatform, OffscreenContextDrawsAtTheWindowSize) {
   SdlPlatform& p = platform();
   ASSERT_TRUE(p.ok()) << p.error();
   if (!p.hasGl()) GTEST_SKIP() << "no GL ES 3 context on this machine";
@@ -80,11 +80,11 @@ TEST(SdlPlatform, OffscreenContextReadsBackWhatWasDrawn) {
   EXPECT_EQ(p.screenHeight(), 200);
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  PlatformPicture pic;
-  ASSERT_TRUE(p.readFramebuffer(pic));
-  ASSERT_EQ(pic.rgba.size(), 100u * 200u * 4u);
-  EXPECT_EQ(pic.rgba[0], 255);
-  EXPECT_EQ(pic.rgba[1], 0);
+  uint8_t px[4] = {};
+  glReadPixels(99, 199, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
 }
 
 TEST(SdlPlatform, MouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
