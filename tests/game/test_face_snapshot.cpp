@@ -8,6 +8,7 @@
 
 #include "content/scenes.h"
 #include "engine/anim/animator.h"
+#include "engine/core/easing.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
@@ -214,6 +215,36 @@ TEST(FaceSnapshot, ResetInEachWorkshopSavesTheFaceAndSpringsItToRest) {
     expectNear(open.rightTop, want[2]);
     expectNear(open.rightBottom, want[3]);
   }
+}
+
+// A reset springs the face back over 0.35 s along an out-elastic: at every moment each
+// controller stands where the curve puts it (past its rest on the overshoot), not only at
+// the end; a tween of another length or curve lands elsewhere on the way.
+TEST(FaceSnapshot, AResetSpringsEveryControllerAlongTheOutElasticCurve) {
+  Scene s;
+  s.nav->ActualWorkshop = 3;  // the lids spring back too
+  std::vector<Vec3> face = s.pose();
+  s.put(face);
+  s.hub->Reset();
+  int done = 0;
+  bool overshot = false;
+  for (int k : {2, 5, 9, 14, 20}) {
+    s.frames(k - done);
+    done = k;
+    const float t = float(k) / 60.f, e = easeOutElastic(t / 0.35f, 0.9f);
+    SCOPED_TRACE(t);
+    for (int i = 0; i < 14; ++i) {
+      Vec3 want = face[size_t(i)] * (1 - e);
+      EXPECT_NEAR(s.at(i).x, want.x, 1e-3f) << "controller " << i;
+      EXPECT_NEAR(s.at(i).y, want.y, 1e-3f) << "controller " << i;
+    }
+    overshot = overshot || e > 1;
+  }
+  EXPECT_TRUE(overshot) << "no moment past the rest";
+  EXPECT_TRUE(s.hub->isResetting);
+  s.frames(2);  // 0.367 s
+  EXPECT_FALSE(s.hub->isResetting);
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(s.at(i), Vec3(0)) << i;
 }
 
 TEST(FaceSnapshot, RandomGrimacesStayInTheirRangesAndBecomeTheChallengeTarget) {

@@ -219,7 +219,8 @@ TEST_F(Hair, APoppedBubbleDriftsAndFadesForASecondWithOnePopThenGoesBackToThePoo
   }
 }
 
-// The drift target is (D.x − B.x, B.y − D.y, D.z − B.z) in the bubble's local space.
+// The drift target is (D.x − B.x, B.y − D.y, D.z − B.z) in the bubble's local space; the
+// bubble eases there as it fades.
 TEST_F(Hair, TheDriftTargetComesFromTheToucherAndTheBubble) {
   s->goTo(2);
   hair->SpawnBubles("blue");
@@ -232,7 +233,18 @@ TEST_F(Hair, TheDriftTargetComesFromTheToucherAndTheBubble) {
   bs->LauchDestruction(D);
   EXPECT_FALSE(bs->ThisCollider->enabled());
   const Vec3 target(D.x - B.x, B.y - D.y, D.z - B.z);
-  s->frames(kFps - 1);
+  // both over the second on the default out-quad, the drawn tint with the fade
+  int done = 0;
+  for (int k : {15, 30, 45}) {
+    s->frames(k - done);
+    done = k;
+    const float t = float(k) / kFps, e = t * (2 - t);
+    SCOPED_TRACE(t);
+    EXPECT_LT(glm::length(b->transform().localPosition() - (start + (target - start) * e)), 1e-4f);
+    EXPECT_NEAR(bs->myAlpha, 1 - e, 1e-4f);
+    EXPECT_NEAR(bs->ThisRenderer->material()->getColor("_TintColor").a, 1 - e, 1e-4f);
+  }
+  s->frames(kFps - 1 - done);
   ASSERT_FALSE(hair->objectPool.isFree(b));
   EXPECT_LT(glm::length(b->transform().localPosition() - target), 0.02f * glm::length(target - start) + 1e-3f);
   EXPECT_LT(bs->myAlpha, 0.1f);

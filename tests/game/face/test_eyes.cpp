@@ -197,6 +197,31 @@ TEST(Eyes, BlinkIsOneTenthClosingAndOneTenthOpening) {
   for (int i = 0; i < 4; ++i) expectVec(r.lid(i), Vec3(0), "reopened to the saved (rest) positions");
 }
 
+// The eyes open on 0.1 s tweens of the default out-quad, from shut back to the saved
+// grimace: at each moment each lid stands where the curve puts it, not only at the ends,
+// and the lids are clamped again once the last one is open.
+TEST(Eyes, OpeningFollowsItsCurveBackToTheSavedGrimace) {
+  EyeRig r;
+  r.nav->ActualWorkshop = 2;
+  const Vec3 grimace[4] = {Vec3(0, 0.1f, 0), Vec3(0, -0.2f, 0), Vec3(0, -0.05f, 0), Vec3(0, 0.12f, 0)};
+  for (int i = 0; i < 4; ++i) r.lids[i]->transform().setLocalPosition(grimace[i]);
+  r.eyes->SaveEyepos();
+  r.eyes->CloseEye(false);
+  r.seconds(0.3f);
+  for (int i = 0; i < 4; ++i) ASSERT_NEAR(r.lid(i).y, r.closedY(i), 1e-4f);
+  r.eyes->OpenEye();
+  auto outQuad = [](float t) { return t * (2 - t); };
+  for (int k = 1; k <= 6; ++k) {
+    r.frame();
+    SCOPED_TRACE(k);
+    for (int i = 0; i < 4; ++i) {
+      float closed = r.closedY(i);
+      EXPECT_NEAR(r.lid(i).y, closed + (grimace[i].y - closed) * outQuad(float(k) / 6), 1e-3f) << "lid " << i;
+    }
+    EXPECT_EQ(r.clamped(3), k == 6);
+  }
+}
+
 TEST(Eyes, BlinkWhileClosedDoesNothing) {
   EyeRig r;
   r.nav->ActualWorkshop = 3;

@@ -8,6 +8,8 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "game/core/DataManager.h"
+#include "engine/anim/animator.h"
+#include "game/face/ChooseMouthMode.h"
 #include "game/face/ConstraintController.h"
 #include "game/face/NewGrimaceSystem.h"
 #include "tests/support/character_session.h"
@@ -136,6 +138,94 @@ TEST_F(MouthFixture, TheFirstDragAfterSomethingElseMovedTheMouthStartsFromTheMou
     EXPECT_NEAR(left.mouth.x, after.mouth.x, 1e-4f);
     EXPECT_NEAR(left.grin.y, after.grin.y, 1e-4f);
     EXPECT_NEAR(left.grin.x, before.grin.x, 1e-4f);
+  }
+}
+
+// Two fingers in every arrangement the mouth knows: side by side or one above the other,
+// spreading or pinching (a smile, scaled by the ratio of their distance to the starting
+// one), moving up or down together (a zigzag by their mean travel), the second finger far
+// from the mouth; the mode is taken once, in the first frame the distance changes, and the
+// shape follows the fingers frame by frame, not only at the end.
+TEST_F(MouthFixture, TwoFingersPullEachShapeTheirArrangementAsks) {
+  GameManagerScript& h = *s->hub;
+  const float smileMaxX = limits(h.SmileController_base).maxX, smileMaxY = limits(h.SmileController_base).maxY;
+  const float zigMax = limits(h.ZigzagController_base).maxY;
+  struct Case {
+    const char* what;
+    Vec2 second;      // from the first finger
+    Vec2 moveA, moveB;  // per frame
+    int mode;         // 1 smile, 0 zigzag
+    bool alongX;      // a smile widened (x) rather than raised (y)
+  };
+  const Case cases[] = {
+      {"side by side, spreading", Vec2(100, 0), Vec2(-5, 0), Vec2(5, 0), 1, true},
+      {"side by side, pinching", Vec2(100, 0), Vec2(4, 0), Vec2(-4, 0), 1, true},
+      {"one above the other, pinching", Vec2(0, 100), Vec2(0, 4), Vec2(0, -4), 1, false},
+      {"one above the other, spreading", Vec2(0, 100), Vec2(0, -5), Vec2(0, 5), 1, false},
+      {"the second finger far off the mouth, spreading", Vec2(420, 60), Vec2(-4, 0), Vec2(8, 0), 1, true},
+      {"on a slant, a little more above than beside, spreading", Vec2(60, 80), Vec2(-3, -4), Vec2(3, 4), 1, false},
+      {"on a slant, a little more beside than above, pinching", Vec2(80, -60), Vec2(4, -3), Vec2(-4, 3), 1, true},
+      {"side by side, up together", Vec2(100, 0), Vec2(0, 14), Vec2(2, 14), 0, true},
+      {"one above the other, down together", Vec2(0, 100), Vec2(0, -15), Vec2(0, -17), 0, true},
+  };
+  const char* masks[] = {"MouthMask_Zigzag", "MouthMask_Smile"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s->frames(30);  // a shape let go past its release limit has sprung back
+    for (const ObjRef* r : {&h.SmileController_base, &h.ZigzagController_base}) ctl(*r).setLocalPosition(Vec3(0));
+    s->frames(2);
+    const Mouth start = now();
+    const Vec2 a0 = centre() + Vec2(-40, 0), b0 = a0 + c.second;
+    s->frame({TouchEvent{0, TouchPhase::Began, a0}});
+    s->frame({TouchEvent{1, TouchPhase::Began, b0}});
+    ASSERT_NE(mouth->V3_StartPos, Vec3(0));
+    EXPECT_EQ(mouth->V3_SecondStartPos, Vec3(b0, 0));
+    EXPECT_EQ(mouth->I_MouthMode, -1) << "no mode before they move";
+    Vec2 a = a0, b = b0;
+    for (int step = 1; step <= 3; ++step) {
+      a += c.moveA;
+      b += c.moveB;
+      s->frame({TouchEvent{0, TouchPhase::Moved, a}, TouchEvent{1, TouchPhase::Moved, b}});
+      ASSERT_EQ(mouth->I_MouthMode, c.mode) << "step " << step;
+      ASSERT_EQ(mouth->Sc_MouthMode->OpenMasks.size(), 1u);
+      EXPECT_EQ(mouth->Sc_MouthMode->OpenMasks[0]->gameObject()->name(), masks[c.mode]);
+      Mouth m = now();
+      if (c.mode == 1) {
+        const float grow = 2 * (glm::length(a - b) / glm::length(b0 - a0) * smileMaxX - smileMaxX);
+        if (c.alongX) {
+          EXPECT_NEAR(m.smile.x, std::clamp(start.smile.x + grow, -smileMaxX, smileMaxX), 1e-4f) << "step " << step;
+          EXPECT_NEAR(m.smile.y, start.smile.y, 1e-5f);
+        } else {
+          EXPECT_NEAR(m.smile.y, std::clamp(start.smile.y - grow, -smileMaxY, smileMaxY), 1e-4f) << "step " << step;
+          EXPECT_NEAR(m.smile.x, start.smile.x, 1e-5f);
+        }
+        EXPECT_NEAR(m.zigzag.y, start.zigzag.y, 1e-5f);
+      } else {
+        const float mean = ((a.y - a0.y) + (b.y - b0.y)) / 2;
+        EXPECT_NEAR(m.zigzag.y, std::clamp(start.zigzag.y + mean / kUnit, -zigMax, zigMax), 1e-4f) << "step " << step;
+        EXPECT_NEAR(m.smile.x, start.smile.x, 1e-5f);
+        EXPECT_NEAR(m.smile.y, start.smile.y, 1e-5f);
+      }
+      EXPECT_NEAR(m.mouth.x, start.mouth.x, 1e-5f) << "the plain mouth stays";
+    }
+    // The mode stays what it was taken as, whatever the fingers do next.
+    const Mouth decided = now();
+    for (int step = 0; step < 2; ++step) {
+      a += c.mode == 1 ? Vec2(0, 25) : Vec2(-12, 0);
+      b += c.mode == 1 ? Vec2(0, 25) : Vec2(12, 0);
+      s->frame({TouchEvent{0, TouchPhase::Moved, a}, TouchEvent{1, TouchPhase::Moved, b}});
+    }
+    EXPECT_EQ(mouth->I_MouthMode, c.mode);
+    if (c.mode == 0) {
+      EXPECT_NEAR(now().smile.x, decided.smile.x, 1e-5f) << "a zigzag that spreads is no smile";
+    } else {
+      EXPECT_NEAR(now().zigzag.y, decided.zigzag.y, 1e-5f) << "a smile moved up is no zigzag";
+    }
+    s->frame({TouchEvent{0, TouchPhase::Ended, a}, TouchEvent{1, TouchPhase::Ended, b}});
+    s->frame();
+    EXPECT_EQ(mouth->V3_StartPos, Vec3(0));
+    EXPECT_EQ(mouth->V3_SecondStartPos, Vec3(0));
+    EXPECT_TRUE(mouth->Sc_MouthMode->OpenMasks.empty());
   }
 }
 
