@@ -163,6 +163,30 @@ TEST_F(CameraRig, ThePoseWorkshopFramesTheWholeBodyAndLeavingItComesBackAndStops
   EXPECT_EQ(rig->way, "none");
 }
 
+// A view asked for and taken back within a few frames (the pose workshop opened and left
+// at once): the camera turns round without a jump, keeping its speed, and comes to rest
+// on the view asked for last.
+TEST_F(CameraRig, AViewTakenBackAtOnceTurnsRoundSmoothlyAndStopsOnTheLastOne) {
+  ASSERT_GT(settle(), 0);
+  s->frames(30);
+  const float dt = 1.f / 60.f;
+  rig->way = "go start";
+  s->frames(4);
+  Vec3 last = camPos(), speed = Vec3(0);
+  Vec3 lastSpeed = (camPos() - pointOf(rig->end_point)) / (4 * dt);
+  rig->way = "go end";
+  for (int i = 0; i < 240 && rig->way != "none"; ++i) {
+    s->frame();
+    speed = (camPos() - last) / dt;
+    // no jump: the velocity changes by a bounded amount a frame
+    EXPECT_LT(glm::length(speed - lastSpeed) * dt, 0.05f) << "frame " << i;
+    lastSpeed = speed;
+    last = camPos();
+  }
+  EXPECT_EQ(rig->way, "none");
+  EXPECT_LE(glm::length(camPos() - (pointOf(rig->end_point) + rig->headDifference())), CameraSystem::kArrived);
+}
+
 // A smooth move is critically damped over the rig's smoothing time: from rest, the part of
 // the way still to go is (1 + 2t/T) e^(-2t/T) at time t, whatever the distance.
 TEST_F(CameraRig, AGlideFollowsTheCriticallyDampedCurveOfItsSmoothingTime) {
