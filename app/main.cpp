@@ -8,6 +8,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "app/scenes.h"
+#include "content/boot_scenes.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     }
   }
   mw::addSceneRegistrar(mw::registerAllScenes);
+  mw::setLogoClipEnabled(!opt.skipLogoClip);
   // The dump's game-level parts: every emitter call and the game state.
   mw::setDumpProvider("sounds", [] {
     mw::World* w = mw::World::current();

@@ -62,6 +62,7 @@ std::string usageText() {
          "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
          "                      (front:640x480:90:mirrored,back); default none\n"
          "  --startup-profile   print where the start-up time went once the first frame is shown\n"
+         "  --skip-logo-clip    the logo scene shows its still logo for one frame instead of the clip\n"
          "  --help              this text\n"
          "exit status: 0 done, 1 a script action or the dump failed, 2 bad flags or script\n";
 }
@@ -85,10 +86,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
              f == "--log" || f == "--fake-camera";
     };
-    if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile") {
+    if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile" ||
+        flag == "--skip-logo-clip") {
       if (inlineValue) return bad(flag + " takes no value");
       if (flag == "--headless") o.headless = true;
       else if (flag == "--startup-profile") o.startupProfile = true;
+      else if (flag == "--skip-logo-clip") o.skipLogoClip = true;
       else o.help = true;
       continue;
     }

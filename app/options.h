@@ -28,6 +28,7 @@ struct Options {
   std::string logFile;
   std::vector<FakeCameraDevice> fakeCameras;  // headless: the devices of --fake-camera
   bool startupProfile = false;  // print the start-up steps after the first frame
+  bool skipLogoClip = false;    // the logo scene plays no clip: its still logo, then on
   bool help = false;
 };
 

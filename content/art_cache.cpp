@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/disk_cache.h"
+#include "engine/core/world.h"
 #include "engine/core/startup_profile.h"
 #include "engine/render/texture.h"
 
@@ -91,6 +92,19 @@ std::vector<std::shared_ptr<Texture>> artTextures(
     }
   }
   return out;
+}
+
+void preloadArt(ScenePreload& into, const std::vector<std::pair<std::string, std::function<Image()>>>& wanted,
+                bool drawOnly) {
+  for (const auto& [key, draw] : wanted) {
+    if (cache().count(key)) continue;
+    auto slot = std::make_shared<Image>();
+    into.background.push_back([slot, key = key, draw = draw] { *slot = make("art/" + key, contentHash(key), draw); });
+    into.mainSteps.push_back([slot, key = key, draw = draw, drawOnly] {
+      if (cache().count(key)) return;
+      keep(key, std::move(*slot), drawOnly, draw)->glId();
+    });
+  }
 }
 
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw) {

@@ -15,6 +15,7 @@
 namespace mw {
 
 class Texture;
+struct ScenePreload;
 
 // With `drawOnly`, nothing reads or paints the picture once it is drawn on the GPU, so
 // its CPU copy is let go after the upload (Texture::keepPixels), and it can be made again
@@ -24,6 +25,11 @@ std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<
 // Several at once: those not made yet are drawn side by side on worker threads.
 std::vector<std::shared_ptr<Texture>> artTextures(
     const std::vector<std::pair<std::string, std::function<Image()>>>& wanted, bool drawOnly = false);
+// The same pictures for a scene's background load (engine/core/world.h, ScenePreload):
+// each made on a worker thread (from the disk cache, else drawn), then kept and uploaded
+// on the main thread, one a step. Pictures already kept add nothing.
+void preloadArt(ScenePreload& into, const std::vector<std::pair<std::string, std::function<Image()>>>& wanted,
+                bool drawOnly = false);
 // A picture from the disk cache under `name` when it was made from the same `source`
 // (any bytes that decide how it looks), else drawn and stored; never shared.
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw);

@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/boot_scenes.h"
 #include "content/character_def.h"
 #include "content/character/camera_rig.h"
 #include "content/character_logic.h"
@@ -32,23 +33,19 @@ void registerAllScenes(World& w) {
   registerMakeupBrushes();
   registerCameraRig();
   w.registerScene(EngineTestScene::kName, -1, buildEngineTestScene);
-  w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene);
+  w.registerScene(kLogoScene, kLogoBuildIndex, buildLogoScene);
+  w.registerScene(kLoadingScreenScene, kLoadingScreenBuildIndex, buildLoadingScreenScene);
+  w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene,
+                  preloadCharacterSelection);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
     std::string key = kCharacterKeys[size_t(i)];
     w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {
       std::string error;
       // A bad file builds nothing (the builder says why); the persistent objects only
       // come with a scene that is going to stand.
-      buildCharacterSceneFromFile(world, key, error, buildPersistentObjects);
+      buildCharacterSceneFromFile(world, key, error, [](World& in) { buildPersistentObjects(in); });
     });
   }
-  // Until the start-up screens take build index 0, a run without --scene or
-  // --character opens the first character.
-  if (!w.sceneByIndex(0))
-    w.registerScene("CharacterPreview", 0, [](World& world) {
-      std::string error;
-      buildCharacterSceneFromFile(world, kCharacterKeys[0], error, buildPersistentObjects);
-    });
 }
 
 }  // namespace mw

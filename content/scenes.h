@@ -1,7 +1,7 @@
-// Registers the content's scenes with the World by name and build index: the six
-// character scenes are build indices 3 to 8, named by their keys ("Tobrik" …), and
-// "CharacterSelection" is build index 2; logo (0) and loading (1) come from the start-up
-// screens.
+// Registers the content's scenes with the World by name and build index: the logo
+// scene "Logo" is 0 (where a run starts), the loading screen "LoadingScreen" 1,
+// "CharacterSelection" 2, and the six character scenes 3 to 8, named by their keys
+// ("Tobrik" …).
 #pragma once
 #include <string>
 

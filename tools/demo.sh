@@ -26,7 +26,11 @@ shoot() {  # NAME [flags…]
   echo "demo: $OUT/$name.png"
 }
 
-shoot start
+# The way in: the logo clip half-way, the loading screen, the selection screen.
+MW_DEMO_FRAMES=95 shoot logo
+MW_DEMO_FRAMES=20 shoot loading --scene LoadingScreen
+MW_DEMO_FRAMES=70 shoot selection --scene CharacterSelection
+MW_DEMO_FRAMES=70 shoot selection_de --scene CharacterSelection --language de
 for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do
   shoot "character_$key" --character "$key"
 done
@@ -53,6 +57,8 @@ play_each() {  # NAME SCRIPT STILLS
     echo "demo: $dir/$key$stills"
   done
 }
+# A character chosen: the loading overlay half faded in over the selection.
+play overlay_fade overlay_fade.jsonl --scene CharacterSelection
 play grimace grimace.jsonl --character Tobrik
 # The four mouth shapes pulled directly on the face, each with its glow showing.
 play mouth_corners mouth_corners.jsonl --character Zefi

@@ -10,6 +10,7 @@
 #   // fuzz-sources: path/a.cpp path/b.cpp
 #   // fuzz-max-len: 8192
 #   // fuzz-dict: json.dict          (optional: a libFuzzer dictionary in fuzz/)
+#   // fuzz-libs: -lavformat         (optional: libraries to link)
 # and its seeds are fuzz/corpus/<name>/. Each run starts from a fresh copy of the seeds in
 # build/fuzz/corpus/<name>/ (fuzz/corpus is never written). On a crash, a hang or a huge
 # allocation the input is kept as build/fuzz/artifacts/<name>/<kind>-<hash> and the run
@@ -59,7 +60,7 @@ build() {  # $1 = target; rebuilt when its sources or any header of the tree are
   fi
   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$ROOT" -I/usr/include/stb -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL \
-    -DMW_SOURCE_DIR="\"$ROOT\"" "$ROOT/fuzz/$n.cpp" "${srcs[@]}" -o "$bin.tmp" &&
+    -DMW_SOURCE_DIR="\"$ROOT\"" "$ROOT/fuzz/$n.cpp" "${srcs[@]}" $(header "$n" libs) -o "$bin.tmp" &&
     mv "$bin.tmp" "$bin"
 }
 

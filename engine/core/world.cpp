@@ -1,6 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/describe.h"
 #include "engine/core/log.h"
@@ -48,6 +51,8 @@ World::World(Platform* platform) : platform_(platform) {
 }
 
 World::~World() {
+  // A background load still running waits for its workers here.
+  for (auto& op : asyncLoads_) op->run.reset();
   // Components first see onDisable/onDestroy, then systems go (they may hold resources
   // that the objects reference).
   std::vector<GameObject*> rootsNow = roots();
@@ -378,9 +383,58 @@ void World::runPostRender() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(const std::string& name, int buildIndex, std::function<void(World&)> build) {
-  scenes_[name] = SceneInfo{name, buildIndex, std::move(build)};
+void World::registerScene(const std::string& name, int buildIndex, std::function<void(World&)> build,
+                          std::function<ScenePreload(World&)> preload) {
+  scenes_[name] = SceneInfo{name, buildIndex, std::move(build), std::move(preload)};
 }
+
+// ---------------------------------------------------------------- preloads
+
+namespace detail {
+
+// One scene's preload: its background jobs on a few worker threads, its main-thread steps
+// taken in order once every job is done.
+struct PreloadRun {
+  ScenePreload work;
+  std::atomic<size_t> nextJob{0};
+  std::atomic<size_t> jobsDone{0};
+  std::vector<std::thread> workers;
+  size_t stepsDone = 0;
+
+  explicit PreloadRun(ScenePreload w) : work(std::move(w)) {
+    // A few workers: the frames keep the main thread, the sound bank may hold another.
+    size_t n = std::min<size_t>({work.background.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 4});
+    for (size_t i = 0; i < n; ++i)
+      workers.emplace_back([this] {
+        for (size_t j; (j = nextJob.fetch_add(1)) < work.background.size();) {
+          work.background[j]();
+          jobsDone.fetch_add(1);
+        }
+      });
+  }
+  ~PreloadRun() {
+    // A load abandoned halfway (the world goes) still waits for its workers.
+    nextJob.store(work.background.size());
+    for (auto& t : workers) t.join();
+  }
+  size_t total() const { return work.background.size() + work.mainSteps.size(); }
+  bool finished() const { return jobsDone.load() == work.background.size() && stepsDone == work.mainSteps.size(); }
+  float fraction() const {
+    size_t t = total();
+    return t == 0 ? 1.f : float(jobsDone.load() + stepsDone) / float(t);
+  }
+  // The main thread's share of this frame.
+  void step(double budgetMs) {
+    if (jobsDone.load() != work.background.size()) return;
+    auto start = std::chrono::steady_clock::now();
+    do {
+      if (stepsDone == work.mainSteps.size()) break;
+      work.mainSteps[stepsDone++]();
+    } while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budgetMs);
+  }
+};
+
+}  // namespace detail
 bool World::hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 const SceneInfo* World::sceneByIndex(int idx) const {
   for (auto& [n, s] : scenes_)
@@ -459,7 +513,9 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(const std::string& name) {
     op->isDone = true;
     return op;
   }
-  op->framesLeft = asyncFrames_;
+  const SceneInfo& info = scenes_.at(name);
+  if (info.preload) op->run = std::make_shared<detail::PreloadRun>(info.preload(*this));
+  else op->framesLeft = asyncFrames_;
   asyncLoads_.push_back(op);
   return op;
 }
@@ -480,7 +536,11 @@ void World::advanceAsyncLoads() {
   if (asyncLoads_.empty()) return;
   auto ops = asyncLoads_;
   for (auto& op : ops) {
-    if (op->framesLeft > 0) {
+    if (op->run) {
+      op->run->step(preloadBudgetMs_);
+      op->progress = 0.9f * op->run->fraction();
+      if (!op->run->finished()) continue;
+    } else if (op->framesLeft > 0) {
       --op->framesLeft;
       op->progress = 0.9f * (1.0f - float(op->framesLeft) / float(std::max(1, asyncFrames_)));
     }
@@ -490,6 +550,7 @@ void World::advanceAsyncLoads() {
       inFrame_ = false;
       loadScene(op->scene);
       inFrame_ = was;
+      op->run.reset();
       op->progress = 1.0f;
       op->isDone = true;
     }

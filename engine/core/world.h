@@ -29,11 +29,27 @@ class System {
   virtual void onComponentDisabled(Component*) {}
 };
 
+// What a scene can make before it is built while the frames go on: jobs for worker
+// threads (drawing pictures, meshes, sounds: nothing that touches the World), then small
+// steps on the main thread (GL uploads, handing the made things over), one per frame.
+// Every finished job and step moves the load's progress; the scene's builder then finds
+// what they made and builds quickly.
+struct ScenePreload {
+  std::vector<std::function<void()>> background;
+  std::vector<std::function<void()>> mainSteps;
+};
+
 struct SceneInfo {
   std::string name;
   int buildIndex = -1;
   std::function<void(World&)> build;
+  // Empty: an asynchronous load of the scene only waits a few frames before it builds.
+  std::function<ScenePreload(World&)> preload;
 };
+
+namespace detail {
+struct PreloadRun;
+}
 
 // Progress of an asynchronous scene load, polled once per frame.
 struct AsyncLoad {
@@ -43,6 +59,7 @@ struct AsyncLoad {
   bool isDone = false;
   bool failed = false;
   int framesLeft = 0;
+  std::shared_ptr<detail::PreloadRun> run;  // the scene's preload, while it runs
 };
 
 class World {
@@ -92,7 +109,8 @@ class World {
   std::vector<GameObject*> roots() const;
 
   // ---- scenes
-  void registerScene(const std::string& name, int buildIndex, std::function<void(World&)> build);
+  void registerScene(const std::string& name, int buildIndex, std::function<void(World&)> build,
+                     std::function<ScenePreload(World&)> preload = nullptr);
   bool hasScene(const std::string& name) const;
   const SceneInfo* sceneByIndex(int buildIndex) const;
   // Replace every loaded scene (objects kept by dontDestroyOnLoad stay) and build the
@@ -107,6 +125,8 @@ class World {
   void setInFrame(bool f) { inFrame_ = f; }
   bool inFrame() const { return inFrame_; }
   const std::string& activeSceneName() const { return activeScene_; }
+  // Counts up with every scene load: tells a persistent object that a new scene is up.
+  int activeSceneId() const { return currentSceneId_; }
   std::vector<std::string> loadedScenes() const;
   // Frames an asynchronous load takes before it can activate.
   void setAsyncLoadFrames(int n) { asyncFrames_ = n; }
@@ -119,6 +139,9 @@ class World {
   void runPostRender();
   void flushDestroys();
   void advanceAsyncLoads();  // last block of a frame
+  // Main-thread steps of a preload run per frame, at most, and within this many
+  // milliseconds (at least one step a frame).
+  void setPreloadStepBudget(double ms) { preloadBudgetMs_ = ms; }
 
   // Called by GameObject/Component when activation changes.
   void onActivationChanged(GameObject* obj, bool wasActive);
@@ -184,6 +207,7 @@ class World {
   std::string pendingLoad_;
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
   int asyncFrames_ = 3;
+  double preloadBudgetMs_ = 8;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
   std::vector<std::unique_ptr<Scratch>> scratch_;

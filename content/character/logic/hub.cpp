@@ -30,8 +30,8 @@ void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* he
 // Their seams for now.
 void attachHubPanels(World& w, GameManagerScript& hub) {
   if (GameObject* rate = w.findIncludingInactive("RateUsPanel")) hub.Sc_RateUs = rate->getComponent<RateUs>();
-  if (GameObject* loading = w.findIncludingInactive("LoadingOverlay"))
-    hub.Sc_LoadManager = loading->addComponent<LoadManager>();
+  // The run's one loading overlay, on the persistent object.
+  hub.Sc_LoadManager = w.findComponent<LoadManager>();
   if (auto* change = componentOn<ui::Button>(w, "ChangeCharacterButton")) {
     Ref<GameManagerScript> h = &hub;
     change->onClick.add([h] { if (h) h->ChangeCharacter(); }, "GameManagerScript.ChangeCharacter");

@@ -2,11 +2,13 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/startup/LoadManager.h"
 
 namespace mw {
 
-// Drawn over everything, faded by its group.
-void addLoadingOverlay(UiKit& u, GameObject* root) {
+// Drawn over everything, faded by its group; its LoadManager takes the group, the bar and
+// its own transform when it wakes.
+LoadManager* addLoadingOverlay(UiKit& u, GameObject* root) {
   GameObject* loading = u.stretch("LoadingOverlay", root);
   auto* group = loading->addComponent<ui::CanvasGroup>();
   group->alpha = 0;
@@ -22,7 +24,11 @@ void addLoadingOverlay(UiKit& u, GameObject* root) {
   auto* slider = bar->addComponent<ui::Slider>();
   slider->fillRect = fillRt;
   slider->interactable = false;
-  u.localText(u.elem("LoadingText", loading, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(800, 120)), "GS004", 64);
+  ui::Text* text = u.localText(u.elem("LoadingText", loading, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(800, 120)), "GS004", 64);
+  text->raycastTarget = false;
+  auto* loader = loading->addComponent<LoadManager>();
+  loader->LoadingText = text;
+  return loader;
 }
 
 }  // namespace mw

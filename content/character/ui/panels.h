@@ -24,7 +24,9 @@ void addToolAnimations(UiKit& u, GameObject* root);
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
 // prompts.cpp: "AutorizationPanel".
 void addPrompts(UiKit& u, GameObject* root);
-// loading_overlay.cpp: "LoadingOverlay" with its bar.
-void addLoadingOverlay(UiKit& u, GameObject* root);
+// loading_overlay.cpp: "LoadingOverlay" with its bar, text and LoadManager; one for the
+// whole run, under the persistent object (content/persistent_objects).
+class LoadManager;
+LoadManager* addLoadingOverlay(UiKit& u, GameObject* root);
 
 }  // namespace mw
