@@ -15,6 +15,7 @@
 #include "content/boot_scenes.h"
 #include "content/scenes.h"
 #include "content/selection_scene.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "game/startup/CharacterSelect.h"
 
@@ -33,6 +34,7 @@ struct Boot {
   std::unique_ptr<Engine> engine;
   explicit Boot(const char* scene) {
     plat.gl = true;
+    Log::setEcho(nullptr);
     engine = std::make_unique<Engine>(plat, EngineOptions{true, 1.0f / 60.0f});
     World::setCurrent(&engine->world());
     registerAllScenes(engine->world());

@@ -59,9 +59,8 @@ void setLogoClipEnabled(bool on) { gLogoClip = on; }
 void setLogoClipFile(const std::string& path) { gLogoClipFile = path; }
 
 void buildLogoScene(World& w) {
-  // The objects that live for the whole run start here; the overlay shows nothing over
-  // the logo.
-  buildPersistentObjects(w, /*coverFirstScene=*/false);
+  // The objects that live for the whole run start here.
+  buildPersistentObjects(w);
   UiKit u{w};
   bootCamera(w, kLogoBackground);
   GameObject* root = bootCanvas(w);

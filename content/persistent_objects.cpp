@@ -18,7 +18,7 @@ namespace mw {
 
 // Settings first, so the game state is read before the sound manager copies its switches
 // when it starts; then the wait overlay and the loading overlay, each on its own canvas.
-void buildPersistentObjects(World& w, bool coverFirstScene) {
+void buildPersistentObjects(World& w) {
   if (!SaveLoad::instance) {
     GameObject* p = w.createObject("SaveLoad");
     p->addComponent<SaveLoad>();
@@ -53,7 +53,7 @@ void buildPersistentObjects(World& w, bool coverFirstScene) {
     lc->scaleMode = ui::ScaleMode::Expand;
     UiKit u{w};
     LoadManager* loader = addLoadingOverlay(u, loadingCanvas);
-    loader->B_FadeOutOnWake = coverFirstScene;
+    loader->B_FadeOutOnWake = false;
   }
   if (!SoundManager::instance) buildSoundManagerObject(w);
 }

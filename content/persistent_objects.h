@@ -8,8 +8,7 @@ namespace mw {
 
 class World;
 
-// `coverFirstScene`: the loading overlay starts opaque and fades out over the scene being
-// built (as after any load); off, it starts clear.
-void buildPersistentObjects(World& w, bool coverFirstScene = true);
+// The loading overlay starts clear: nothing was loaded behind the run's first scene.
+void buildPersistentObjects(World& w);
 
 }  // namespace mw

@@ -43,7 +43,7 @@ void registerAllScenes(World& w) {
       std::string error;
       // A bad file builds nothing (the builder says why); the persistent objects only
       // come with a scene that is going to stand.
-      buildCharacterSceneFromFile(world, key, error, [](World& in) { buildPersistentObjects(in); });
+      buildCharacterSceneFromFile(world, key, error, buildPersistentObjects);
     });
   }
 }

@@ -24,7 +24,8 @@ class LoadManager : public Component {
   float F_AlphaScreen = 1;
   Ref<ui::Slider> Sl_LoadingBar;
   Ref<ui::Text> LoadingText;
-  // Off where the overlay is made under a scene that should show at once (the logo).
+  // Off where the overlay wakes over a scene that nothing was loaded behind (the run's
+  // first scene, where the persistent object is made): it starts clear.
   bool B_FadeOutOnWake = true;
   // The last load asked for a scene the build does not hold.
   bool B_LastLoadFailed = false;

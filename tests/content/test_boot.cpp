@@ -179,8 +179,8 @@ TEST_F(BootTest, TheLoadingTextPulsesEveryTwoSecondsInTheGamesLanguage) {
     start(kLoadingScreenScene, language);
     auto* screen = w->findComponent<LoadingScreenManager>();
     ASSERT_NE(screen, nullptr);
-    // Slow the load down so the pulse can be watched.
-    screen->WaitTime = 100;
+    // Keep the screen up (its load not started) so the pulse can be watched.
+    EXPECT_EQ(w->sys<RoutineSystem>().stopAll(screen), 1);
     frame();
     ASSERT_TRUE(screen->LoadingText);
     EXPECT_EQ(screen->LoadingText->text(), text);
@@ -209,7 +209,7 @@ TEST_F(BootTest, TheLoadingScreenWaitsItsTimeThenTheSelectionFollows) {
 
 TEST_F(BootTest, AChoiceStopsTheMusicFadesTheOverlayInAndItsCharacterFollows) {
   start(kCharacterSelectionScene);
-  frames(70);  // the overlay has faded out over the new screen
+  frames(70);
   EXPECT_NEAR(alpha(), 0, 1e-6);
   EXPECT_EQ(soundCount("play", "SoundManager/HomeMusicEmitter"), 1) << "the home music plays";
   select()->LoadCharacter("zefi");
@@ -309,9 +309,12 @@ TEST_F(BootTest, ASceneTheBuildDoesNotHoldGivesTheSelectionBack) {
 
 TEST_F(BootTest, AFadeInStartedDuringTheFadeOutWins) {
   start(kCharacterSelectionScene);
-  frames(20);  // the overlay is fading out over the new screen
-  ASSERT_GT(alpha(), 0.5f);
+  frame();
   select()->LoadCharacter("quimel");
+  ASSERT_GT(framesUntil("Quimel", 400), 0);
+  frames(20);  // the overlay is fading out over the character
+  ASSERT_GT(alpha(), 0.5f);
+  w->findComponent<GameManagerScript>()->ChangeCharacter();
   frames(1 + 30);
   EXPECT_NEAR(alpha(), 0.5, 0.05) << "half a second into the fade in, alone on the alpha";
 }
@@ -320,7 +323,7 @@ TEST_F(BootTest, TheChangeCharacterButtonGoesBackThroughTheOverlay) {
   start("Brambolt");
   frames(70);
   LoadManager* lm = overlay();
-  EXPECT_NEAR(alpha(), 0, 1e-6) << "a character scene started directly fades its overlay out";
+  EXPECT_NEAR(alpha(), 0, 1e-6) << "nothing covers a character scene started directly";
   auto* hub = w->findComponent<GameManagerScript>();
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(hub->Sc_LoadManager.get(), lm);

@@ -39,13 +39,14 @@ TEST(ScenarioSelection, ChangeCharacterStopsTheSoundsOpensTheSelectionAndAButton
   EXPECT_EQ(calls.back()["op"], "play");
   EXPECT_EQ(calls.back()["emitter"], "SoundManager/BasicButtonEmitter");
 
-  // The selection screen stands, with a button for each of the six characters; no other
-  // sound has started on the way.
+  // The selection screen stands, with a button for each of the six characters; the one
+  // sound started on the way is the home music.
   const json& selection = sc::snapshot(r, "selection");
   EXPECT_EQ(selection["activeScene"], "CharacterSelection");
   for (const char* key : kCharacterKeys) EXPECT_FALSE(sc::object(selection, std::string(key) + "Button").is_null()) << key;
   EXPECT_TRUE(sc::object(selection, "NoseController").is_null()) << "the character scene is gone";
-  EXPECT_EQ(sc::soundCalls(selection, "play"), sc::soundCalls(pressed, "play"));
+  EXPECT_EQ(sc::soundCalls(selection, "play"), sc::soundCalls(pressed, "play") + 1);
+  EXPECT_EQ(sc::soundCalls(selection, "play", "SoundManager/HomeMusicEmitter"), 1);
   int progress = 0;
   for (const auto& l : selection["log"]) progress += l.get<std::string>().rfind("Loading progress: ", 0) == 0;
   EXPECT_GE(progress, 1);
