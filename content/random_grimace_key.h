@@ -1,6 +1,5 @@
 // RandomGrimaceKey: on a desktop, the key "P" in the grimace workshop throws a random
-// grimace, as the random-grimace pull cord will on a touch screen. It stands in for the
-// cord and goes when the cord is built.
+// grimace at once, a keyboard shortcut beside the random-grimace pull cord.
 #pragma once
 #include "engine/core/describe.h"
 

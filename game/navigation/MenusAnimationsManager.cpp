@@ -75,7 +75,10 @@ void MenusAnimationsManager::start() {
 }
 
 // Steps 3 to 5 of the frame: the grimace cord, the background cord, the shower.
-void MenusAnimationsManager::cordsAndShowerInput() { showerInput(); }
+void MenusAnimationsManager::cordsAndShowerInput() {
+  pullInput();
+  showerInput();
+}
 
 void MenusAnimationsManager::update() {
   if (!B_CanSwipe) {
@@ -298,6 +301,13 @@ void MenusAnimationsManager::describe(Describer& d) {
   d.field("ShowerMaxHeight", ShowerMaxHeight).field("ShowerMinHeight", ShowerMinHeight);
   d.readOnly("F_FxTimer", [this] { return Json(F_FxTimer); });
   d.field("Animator_Hair_Shower", Animator_Hair_Shower);
+  d.field("PullReference", PullReference).field("PullReferenceBackground", PullReferenceBackground);
+  d.readOnly("PullStarted", [this] { return Json(PullStarted); });
+  d.readOnly("PullStartedBackground", [this] { return Json(PullStartedBackground); });
+  d.field("PullMaxHeight", PullMaxHeight).field("PullMinHeight", PullMinHeight);
+  d.field("PullMaxHeightBackground", PullMaxHeightBackground).field("PullMinHeightBackground", PullMinHeightBackground);
+  d.field("RandomGrimaceAnimator", RandomGrimaceAnimator);
+  d.field("curtainstep", curtainstep).field("EndReached", EndReached).field("ReachEnd", ReachEnd);
   d.readOnly("washSpheres", [this] { return Json(washSphereCount()); });
   d.field("initialisation", initialisation);
   struct E { const char* n; Event* e; };

@@ -52,6 +52,21 @@ class MenusAnimationsManager : public Component {
   Event CloseMakeup, CloseGrimace, CloseHair, ClosePose, CloseSelfie;
   Ref<Animator> Animator_Store;
 
+  // The two pull cords (MenusAnimationsManagerCords.cpp): their grab points and the bands
+  // their handles follow the finger in, as fractions of the screen height.
+  ObjRef PullReference;
+  ObjRef PullReferenceBackground;
+  float PullMaxHeight = 0.8f, PullMinHeight = 0.5f;
+  float PullMaxHeightBackground = 0.8f, PullMinHeightBackground = 0.5f;
+  // The random-grimace cord's animation: float "Blend" (tilt), trigger "React".
+  Ref<Animator> RandomGrimaceAnimator;
+  // The random-grimace cord's ratchet: the step the ratchet stands at (-20 is the top of
+  // the screen) and whether the finger is in the lowest part of the screen.
+  int curtainstep = -20;
+  bool EndReached = false;
+  // The background cord reached the bottom of its band.
+  bool ReachEnd = false;
+
   // The lamp and the shower (MenusAnimationsManagerLampShower.cpp).
   // The shower handle that moves with the finger.
   Ref<ui::RectTransform> RT_Hair_Shower;
@@ -112,6 +127,8 @@ class MenusAnimationsManager : public Component {
 
   bool isInitialising() const { return initialisation; }
   bool showerStarted() const { return B_ShowerStarted; }
+  bool pullStarted() const { return PullStarted; }
+  bool pullStartedBackground() const { return PullStartedBackground; }
   float fxTimer() const { return F_FxTimer; }
   // Wash spheres under their container.
   int washSphereCount() const;
@@ -149,6 +166,22 @@ class MenusAnimationsManager : public Component {
   void cordsAndShowerInput();
   // Restarts a state machine in its entry state (its object off and on again).
   void ResetAnimator(Animator* a);
+
+  // The pull cords.
+  void pullInput();
+  void PullInitialized();
+  void PullInitializedBackground();
+  Routine PullFollowFinger();
+  Routine PullBackgroundFollowFinger();
+  void pullRelease(bool act);
+  void pullReleaseBackground(bool act);
+  // Whether a hold of a cord (or the shower) can go on this frame: the finger still down,
+  // swiping not switched off, the workshop unchanged.
+  bool holdGoesOn(int workshop) const;
+  // Puts `handle` so that its grab point `ref` sits at the finger's height inside the band
+  // [minH, maxH] x screen height, and tilts `anim` by the finger's sideways offset. Shared
+  // by the cords and the shower.
+  void followHandle(ui::RectTransform* handle, GameObject* ref, float minH, float maxH, Animator* anim);
 
   // The lamp and the shower.
   void AlphaUpdate();
@@ -194,6 +227,8 @@ class MenusAnimationsManager : public Component {
   bool initialisation = true;
   bool B_ShowerStarted = false;
   float F_FxTimer = 0;
+  bool PullStarted = false;
+  bool PullStartedBackground = false;
 };
 
 }  // namespace mw

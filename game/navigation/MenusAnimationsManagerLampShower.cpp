@@ -146,31 +146,9 @@ Routine MenusAnimationsManager::ShowerFollowFinger() {
       showerRelease();
       co_return;
     }
-    Camera* uiCam = Sc_GameManager ? Sc_GameManager->UICamera.get() : nullptr;
-    ui::RectTransform* root = RT_UI.get();
-    ui::RectTransform* handle = RT_Hair_Shower.get();
-    GameObject* ref = T_ShowerReference.get();
-    Vec3 pointer = in.pointerPosition();
-    // 1. the finger's height, held inside the band
-    float H = float(w.screenHeight());
-    Vec2 screen(pointer.x, pointer.y);
-    if (pointer.y < ShowerMinHeight * H) screen = Vec2(0, ShowerMinHeight * H);
-    else if (pointer.y > ShowerMaxHeight * H) screen = Vec2(0, ShowerMaxHeight * H);
-    Vec2 local;
-    if (root && handle && ref && ui::UiSystem::screenPointToLocalPointInRectangle(root, screen, uiCam, local)) {
-      // 2. the grab point follows that height
-      Transform& ht = handle->transform();
-      float b = ht.position().y - ref->transform().position().y;
-      Vec3 target = root->transform().transformPoint(Vec3(local, 0));
-      Vec3 hp = ht.position();
-      hp.y = b + target.y;
-      ht.setPosition(hp);
-    }
-    // 3. the tilt
-    if (Animator* a = Animator_Hair_Shower.get(); a && ref) {
-      Vec2 refScreen = ui::worldToScreen(uiCam, ref->transform().position());
-      a->SetFloat("Blend", (pointer.x - refScreen.x) / kBlendPixels);
-    }
+    // 1.-3. the handle at the finger's height inside its band, tilted by the sideways drag
+    followHandle(RT_Hair_Shower.get(), T_ShowerReference.get(), ShowerMinHeight, ShowerMaxHeight,
+                 Animator_Hair_Shower.get());
     // 4. one wash sphere every fourth frame
     if (++counter == kFramesPerSphere) {
       throwWashSphere();

@@ -39,6 +39,9 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
   nav.Animator_Pose_Ratio2 = anim("ZoomInBtn");
   nav.Animator_Pose_Ratio3 = anim("ZoomOutBtn");
   nav.Animator_Pose_Background = anim("Pose_Background");
+  nav.RandomGrimaceAnimator = nav.Animator_Grimace_Random;
+  nav.PullReference = w.findIncludingInactive("PullReference");
+  nav.PullReferenceBackground = w.findIncludingInactive("PullReferenceBackground");
   // A tool slides from far enough that none of it is left on the screen.
   nav.AnimationDistance = 700;
   nav.CloseLampButton = button("CloseLampButton");
@@ -65,8 +68,8 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
       if (closeHelp) closeHelp->setActive(false);
     }, "GameManagerScript.ShowHandles = false + CloseHelpButton.SetActive(false)");
 
-  // Until the random-grimace cord can be pulled, a tap on the die at its end throws the
-  // random grimace its release will give.
+  // A tap on the die at the cord's end throws the random grimace at once, a shortcut
+  // beside the pull.
   if (ui::Button* die = button("RandomIcon"))
     die->onClick.add([h] { if (h) h->SetRandomPose(); }, "GameManagerScript.SetRandomPose");
 

@@ -1,5 +1,6 @@
 #include "content/character/logic/attach.h"
 #include "content/character/shower.h"
+#include "content/character/ui/panels.h"
 #include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -8,39 +9,6 @@
 #include "game/navigation/MenusAnimationsManager.h"
 
 namespace mw {
-
-namespace {
-
-// The shower handle's state machine: "Blend" tilts it (a full tilt each way at -1 and 1),
-// "React" gives it a little shake and hands it back to the tilt.
-ControllerPtr buildShowerController() {
-  auto ctl = std::make_shared<AnimatorController>();
-  ctl->name = "Shower";
-  ctl->addFloat("Blend", 0);
-  ctl->addTrigger("React");
-  AnimatorLayer& l = ctl->addLayer("Base");
-  auto tilt = [](const char* name, float deg) {
-    auto c = std::make_shared<AnimationClip>(name, true);
-    c->euler("", 2, AnimationCurve::linear(0, deg, 1, deg));
-    return c;
-  };
-  auto tree = std::make_shared<BlendTree>();
-  tree->parameter = "Blend";
-  tree->add(Motion(tilt("TiltLeft", -28)), -1).add(Motion(tilt("Upright", 0)), 0).add(Motion(tilt("TiltRight", 28)), 1);
-  l.addState("Tilt", Motion(tree));
-  auto shake = std::make_shared<AnimationClip>("React", false);
-  shake->euler("", 2, AnimationCurve({{0, 0}, {0.08f, 10}, {0.18f, -8}, {0.28f, 4}, {0.38f, 0}}));
-  shake->scale("", 0, AnimationCurve({{0, 1}, {0.1f, 1.12f}, {0.38f, 1}}));
-  shake->scale("", 1, AnimationCurve({{0, 1}, {0.1f, 1.12f}, {0.38f, 1}}));
-  AnimatorState& s = l.addState("React", Motion(shake));
-  AnimatorTransition& back = s.addTransition("Tilt");
-  back.hasExitTime = true;
-  back.exitTime = 1;
-  l.addAnyStateTransition("React").when("React").canTransitionToSelf = true;
-  return ctl;
-}
-
-}  // namespace
 
 void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub) {
   Ref<MenusAnimationsManager> n = &nav;
@@ -62,7 +30,7 @@ void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& na
   if (handle) {
     nav.RT_Hair_Shower = handle->getComponent<ui::RectTransform>();
     auto* anim = handle->addComponent<Animator>();
-    anim->controller = buildShowerController();
+    anim->controller = swingController("Shower", 28);
     nav.Animator_Hair_Shower = anim;
   }
   nav.T_ShowerReference = w.findIncludingInactive("ShowerReference");

@@ -1,6 +1,7 @@
 #include "content/character/ui/kit.h"
 
 #include "content/art_cache.h"
+#include "content/character/ui/cord_string.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -72,6 +73,21 @@ ui::Text* UiKit::localText(GameObject* g, const std::string& key, int size, Colo
   l->ThisText = t;
   l->TextID = key;
   return t;
+}
+
+GameObject* UiKit::pullCord(const std::string& name, const std::string& grabName, GameObject* parent, Vec2 pos,
+                            const Color& knob, const std::string& artKey) {
+  GameObject* cord = elem(name, parent, Vec2(0.5f, 1), pos, Vec2(120, 420));
+  cord->getComponent<ui::RectTransform>()->setPivot(Vec2(0.5f, 1));  // it hangs, and swings, from its top
+  image(cord, tex(artKey, [knob = knob] { return drawPullCord(120, 420, knob); }));
+  // The string above the handle: no height at rest, as long as the pull below it.
+  GameObject* str = elem(name + "String", cord, Vec2(0.5f, 1), Vec2(0), Vec2(10, 0));
+  str->getComponent<ui::RectTransform>()->setPivot(Vec2(0.5f, 0));
+  auto* strImg = image(str, nullptr, rgb(120, 90, 70));
+  strImg->raycastTarget = false;
+  str->addComponent<CordString>()->restY = pos.y;
+  elem(grabName, cord, Vec2(0.5f, 0), Vec2(0, 60), Vec2(10));
+  return cord;
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/character/ui/kit.h"
+#include "engine/anim/animator_controller.h"
 
 namespace mw {
 
@@ -20,6 +21,10 @@ void addPoseTools(UiKit& u, GameObject* root);
 // tool_animations.cpp: each sliding tool's "React" animation; the grimace help's close
 // button.
 void addToolAnimations(UiKit& u, GameObject* root);
+// A hanging tool's state machine (the shower, the pull cords): float "Blend" tilts it up
+// to `maxTiltDegrees` each way at -1 and 1, trigger "React" gives it a little shake and
+// hands it back to the tilt.
+ControllerPtr swingController(const char* name, float maxTiltDegrees);
 // photo_editor.cpp: "BackgroundPanel", "SavePanel" and the photo editor.
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
 // prompts.cpp: "AutorizationPanel".

@@ -5,9 +5,8 @@ namespace mw {
 // Hidden at start: the navigation slides them in when the pose workshop opens.
 void addPoseTools(UiKit& u, GameObject* root) {
   GameObject* pose = u.stretch("NewPosePanel", root);
-  GameObject* bgCord = u.elem("Pose_Background", pose, Vec2(0.5f, 1), Vec2(330, -260), Vec2(120, 420));
-  u.image(bgCord, u.tex("cordBlue", [c = u.accent.blue] { return drawPullCord(120, 420, c); }));
-  u.elem("PullReferenceBackground", bgCord, Vec2(0.5f, 0), Vec2(0, 60), Vec2(10));
+  GameObject* bgCord =
+      u.pullCord("Pose_Background", "PullReferenceBackground", pose, Vec2(330, -50), u.accent.blue, "cordBlue");
   GameObject* poseTable = u.table("Pose_Table", pose, Vec2(0, 140), Vec2(1040, 250), rgb(210, 225, 255));
   u.iconButton("PoseBtn", poseTable, Icon::Pose, u.accent.blue, Vec2(0.5f, 0.5f), Vec2(-400, 0), 180);
   u.iconButton("ZoomInBtn", poseTable, Icon::ZoomIn, u.accent.blue, Vec2(0.5f, 0.5f), Vec2(-200, 0), 180);

@@ -33,14 +33,45 @@ ControllerPtr toolReactController() {
 
 }  // namespace
 
+ControllerPtr swingController(const char* name, float maxTiltDegrees) {
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->name = name;
+  ctl->addFloat("Blend", 0);
+  ctl->addTrigger("React");
+  AnimatorLayer& l = ctl->addLayer("Base");
+  auto tilt = [](const char* clipName, float deg) {
+    auto c = std::make_shared<AnimationClip>(clipName, true);
+    c->euler("", 2, AnimationCurve::linear(0, deg, 1, deg));
+    return c;
+  };
+  auto tree = std::make_shared<BlendTree>();
+  tree->parameter = "Blend";
+  tree->add(Motion(tilt("TiltLeft", -maxTiltDegrees)), -1)
+      .add(Motion(tilt("Upright", 0)), 0)
+      .add(Motion(tilt("TiltRight", maxTiltDegrees)), 1);
+  l.addState("Tilt", Motion(tree));
+  auto shake = std::make_shared<AnimationClip>("React", false);
+  shake->euler("", 2, AnimationCurve({{0, 0}, {0.08f, 10}, {0.18f, -8}, {0.28f, 4}, {0.38f, 0}}));
+  shake->scale("", 0, AnimationCurve({{0, 1}, {0.1f, 1.12f}, {0.38f, 1}}));
+  shake->scale("", 1, AnimationCurve({{0, 1}, {0.1f, 1.12f}, {0.38f, 1}}));
+  AnimatorState& st = l.addState("React", Motion(shake));
+  AnimatorTransition& back = st.addTransition("Tilt");
+  back.hasExitTime = true;
+  back.exitTime = 1;
+  l.addAnyStateTransition("React").when("React").canTransitionToSelf = true;
+  return ctl;
+}
+
 // The tools' own animations (the brush's, the sponge's and the shower's come with them), the grimace help's close button and the pose workshop's
 // close-selfie button sit on the tools the workshop builders made.
 void addToolAnimations(UiKit& u, GameObject* root) {
   (void)root;
-  for (const char* n : {"Makeup_Lamp", "Makeup_EraseAll", "Grimace_EraseAll",
-                        "Grimace_Random", "Grimace_Help", "PoseBtn", "ZoomInBtn", "ZoomOutBtn",
-                        "Pose_Background"})
+  for (const char* n : {"Makeup_Lamp", "Makeup_EraseAll", "Grimace_EraseAll", "Grimace_Help", "PoseBtn", "ZoomInBtn",
+                        "ZoomOutBtn"})
     if (GameObject* g = u.w.findIncludingInactive(n)) g->addComponent<Animator>()->controller = toolReactController();
+  // The two pull cords swing from the top with the finger's sideways drag.
+  for (const char* n : {"Grimace_Random", "Pose_Background"})
+    if (GameObject* g = u.w.findIncludingInactive(n)) g->addComponent<Animator>()->controller = swingController(n, 20);
   // The help shows where the face can be pulled; its close button stands beside it.
   if (GameObject* grimace = u.w.findIncludingInactive("GrimacePanel")) {
     GameObject* close = u.iconButton("CloseHelpButton", grimace, Icon::Close, u.accent.purple, Vec2(1, 1),
