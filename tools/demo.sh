@@ -86,5 +86,7 @@ play shower shower.jsonl --character Tobrik
 play workshops workshops.jsonl --character Brambolt
 # The options panel in all four languages, the credits, the rate-us panel, the grown-up check.
 play options options.jsonl --character Wynsa
+# The random-grimace cord half-way down; the background cord at the bottom of its band.
+play cords cords.jsonl --character Zefi
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 play_each hair hair_colours.jsonl "_{bubbles,blue,ginger,rainbow,pose}.png"
