@@ -94,36 +94,38 @@ void BM_WorkshopChangeFrame(benchmark::State& st) {
 BENCHMARK(BM_WorkshopChangeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Arg 0: the random-grimace cord in the grimace workshop; 1: the background cord in the
-// pose workshop. The finger goes up and down the band, a frame at a time.
+// pose workshop. The finger goes up and down the band, a frame at a time. Args 2 and 3: the
+// same workshops with no finger, the frame the cord's cost is read against.
 void BM_HeldCordFrame(benchmark::State& st) {
   Scene s;
   if (!s.nav) return st.SkipWithError("no workshop navigation in the character scene");
-  const bool background = st.range(0) == 1;
+  const bool background = st.range(0) % 2 == 1, idle = st.range(0) >= 2;
   s.nav->GoToWorkShop(background ? 3 : 1);
   s.frames(60);
   GameObject* ref = (background ? s.nav->PullReferenceBackground : s.nav->PullReference).get();
   GameManagerScript* hub = s.nav->Sc_GameManager.get();
   if (!ref || !hub) return st.SkipWithError("no pull cord in the character scene");
   Vec2 grab = ui::worldToScreen(hub->UICamera.get(), ref->transform().position());
-  s.engine->frame({TouchEvent{0, TouchPhase::Began, grab}}, {});
+  if (!idle) s.engine->frame({TouchEvent{0, TouchPhase::Began, grab}}, {});
   double logicMs = 0, allocs = 0;
   long n = 0;
   for (auto _ : st) {
     float y = grab.y - 600.f * float(n % 60) / 60.f;
     long a0 = gAllocations.load();
-    s.engine->frame({TouchEvent{0, TouchPhase::Moved, Vec2(grab.x + float(n % 7) * 20.f, y)}}, {});
+    if (idle) s.engine->frame({}, {});
+    else s.engine->frame({TouchEvent{0, TouchPhase::Moved, Vec2(grab.x + float(n % 7) * 20.f, y)}}, {});
     long a1 = gAllocations.load();
     const FrameProfile& p = s.engine->profile();
     logicMs += p.total() - p.ms[FrameProfile::Render];
     allocs += double(a1 - a0);
     ++n;
   }
-  if (!(background ? s.nav->pullStartedBackground() : s.nav->pullStarted()))
+  if (!idle && !(background ? s.nav->pullStartedBackground() : s.nav->pullStarted()))
     return st.SkipWithError("the cord was not held");
   st.counters["frame_logic_ms"] = logicMs / double(n);
   st.counters["allocs"] = allocs / double(n);
 }
-BENCHMARK(BM_HeldCordFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_HeldCordFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace mw
