@@ -336,7 +336,9 @@ Routine GameManagerScript::SetupChallenge() {
   co_await WaitSeconds{0.5f};
   Reset();
   if (UI) UI->setActive(true);
-  canModify = true;
+  // Swipes still run while the interface is hidden: a child who left the grimace
+  // workshop meanwhile finds the face as that workshop leaves it, not touchable.
+  canModify = !Sc_AnimationManager || Sc_AnimationManager->ActualWorkshop == 1;
   preparing_ = false;
 }
 

@@ -238,6 +238,20 @@ TEST(ChallengeSetup, ASecondStartWhileTheFirstIsPreparedIsIgnored) {
   EXPECT_FALSE(s.uiShown());
 }
 
+TEST(ChallengeSetup, LeavingTheWorkshopDuringThePreparationLeavesTheFaceLocked) {
+  Challenge s;
+  s.goTo(1);
+  s.hub->NewChallenge();
+  s.frames(30);
+  s.nav->GoToWorkShop(2);  // a swipe, which the hidden interface does not stop
+  s.frames(170);
+  EXPECT_FALSE(s.hub->challengePreparing());
+  EXPECT_TRUE(s.uiShown());
+  EXPECT_FALSE(s.hub->canModify) << "the face is not pulled in the hair workshop";
+  s.goTo(1);
+  EXPECT_TRUE(s.hub->canModify);
+}
+
 TEST(ChallengeSetup, TheReplacedTargetPictureIsLetGo) {
   Challenge s;
   s.goTo(1);
