@@ -28,6 +28,7 @@
 #include "game/navigation/RateUs.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadManager.h"
+#include "platform/rgb_picture.h"
 
 namespace mw {
 
@@ -312,7 +313,27 @@ void GameManagerScript::NewChallenge() {
   startRoutine(this, SetupChallenge());
 }
 
-Image GameManagerScript::captureScreen() { return world().sys<Renderer>().readPixels(); }
+void GameManagerScript::showTarget(const RgbPicture& pic) {
+  ui::Image* model = Model ? Model->getComponent<ui::Image>() : nullptr;
+  if (!model || !pic.valid()) return;
+  // A texture's row 0 is its bottom row; the picture's is its top.
+  Image img(pic.width, pic.height, 0x000000ffu);
+  for (int y = 0; y < pic.height; ++y) {
+    const uint8_t* src = pic.at(0, pic.height - 1 - y);
+    uint8_t* dst = img.at(0, y);
+    for (int x = 0; x < pic.width; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+    }
+  }
+  auto tex = Texture::fromImage(std::move(img));
+  tex->name = "ChallengeTarget";
+  tex->keepPixels = false;  // the GPU copy is all that is drawn
+  // The previous target goes with its sprite: one full-screen picture at a time.
+  model->setSprite(ui::Sprite::create(std::move(tex)));
+  model->preserveAspect = true;
+}
 
 Routine GameManagerScript::SetupChallenge() {
   preparing_ = true;
@@ -322,17 +343,11 @@ Routine GameManagerScript::SetupChallenge() {
   challengePose_ = false;  // no random pose was started (face tracking drives the mouth)
   if (UI) UI->setActive(false);
   co_await WaitSeconds{2.5f};
-  // The frame drawn after this wait has no interface: read it once it is drawn.
-  co_await WaitEndOfFrame{};
-  Image shot = captureScreen();
-  if (ui::Image* model = Model ? Model->getComponent<ui::Image>() : nullptr) {
-    auto tex = Texture::fromImage(std::move(shot));
-    tex->name = "ChallengeTarget";
-    tex->keepPixels = false;  // the GPU copy is all that is drawn
-    // The previous target goes with its sprite: one full-screen picture at a time.
-    model->setSprite(ui::Sprite::create(std::move(tex)));
-    model->preserveAspect = true;
-  }
+  // This frame draws without the interface: its picture, read back once drawn.
+  Ref<GameManagerScript> self = this;
+  world().sys<Renderer>().requestCapture([self](RgbPicture&& pic) {
+    if (self) self->showTarget(pic);
+  });
   co_await WaitSeconds{0.5f};
   Reset();
   if (UI) UI->setActive(true);

@@ -24,7 +24,7 @@ class RateUs;
 class LoadManager;
 class TexturePainter;
 class Text;
-struct Image;
+struct RgbPicture;
 
 class GameManagerScript : public Component {
   MW_COMPONENT(GameManagerScript)
@@ -143,8 +143,8 @@ class GameManagerScript : public Component {
   Routine DoRandomPose();
   Routine RefreshMouth();
   Routine SetupChallenge();
-  // The screen as this frame drew it, opaque, screen-sized (blank without GL).
-  Image captureScreen();
+  // The target picture into `Model`, in place of the previous one.
+  void showTarget(const RgbPicture& pic);
 
   Vec3 EyeBrow_v3{0}, MouthController_v3{0}, SmileController_v3{0}, GrinController_v3{0},
       ZigZagController_v3{0}, NoseController_v3{0}, L_EyeLid_Top_v3{0}, R_EyeLid_Top_v3{0},

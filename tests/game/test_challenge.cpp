@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "platform/rgb_picture.h"
 #include "game/core/ChallengePanel.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManagerScript.h"
@@ -347,8 +348,10 @@ TEST(ChallengePicture, TheTargetShowsTheFaceWithoutTheInterface) {
   s.goTo(1);
   s.engine->skipRender = false;
   s.frames(1);
-  Renderer& r = s.w->sys<Renderer>();
-  Image withUi = r.readPixels();
+  RgbPicture withUi;  // the same screen with its interface, top row first
+  s.w->sys<Renderer>().requestCapture([&withUi](RgbPicture&& p) { withUi = std::move(p); });
+  s.frames(1);
+  ASSERT_TRUE(withUi.valid());
   s.hub->NewChallenge();
   s.engine->skipRender = true;
   s.frames(140);
@@ -362,14 +365,19 @@ TEST(ChallengePicture, TheTargetShowsTheFaceWithoutTheInterface) {
   const Image& pic = shot->pixels();
   ASSERT_EQ(pic.width, withUi.width);
   ASSERT_EQ(pic.height, withUi.height);
+  // both read with y up from the bottom
   auto px = [](const Image& im, Vec2 at) {
-    size_t i = (size_t(at.y) * size_t(im.width) + size_t(at.x)) * 4;
-    return Vec3(im.rgba[i], im.rgba[i + 1], im.rgba[i + 2]);
+    const uint8_t* p = im.at(int(at.x), int(at.y));
+    return Vec3(p[0], p[1], p[2]);
+  };
+  auto rgbPx = [](const RgbPicture& im, Vec2 at) {
+    const uint8_t* p = im.at(int(at.x), im.height - 1 - int(at.y));
+    return Vec3(p[0], p[1], p[2]);
   };
   // where the change-character button was drawn (top left), the picture shows the backdrop
   float w = float(pic.width), h = float(pic.height);
   Vec2 corner(w * 115.f / 1080.f, h * (1 - 115.f / 1920.f));
-  EXPECT_GT(glm::length(px(withUi, corner) - px(pic, corner)), 40.f) << "the button is not in the picture";
+  EXPECT_GT(glm::length(rgbPx(withUi, corner) - px(pic, corner)), 40.f) << "the button is not in the picture";
   // the face is: the middle of the picture is not the backdrop's flat colour
   Vec3 mid = px(pic, Vec2(w / 2, h * 0.55f));
   Vec3 edge = px(pic, Vec2(w * 0.03f, h * 0.3f));
