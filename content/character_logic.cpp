@@ -33,6 +33,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   attachCarousel(w, rig, *nav, *hub);
   attachLampAndShower(w, rig, *nav, *hub);
   attachChoreography(w, *nav, *hub);
+  attachChallenge(w, *nav, *hub);
   attachFaceRig(w, rig, headAnim);
 }
 

@@ -203,17 +203,40 @@ void glyph(Painter2D& p, Icon icon, float s) {
       p.polyline({c + Vec2(-0.22f, 0.0f) * s, c + Vec2(-0.06f, -0.16f) * s, c + Vec2(0.24f, 0.18f) * s}, 0.11f * s,
                  kWhite);
       break;
+    case Icon::Challenge: {  // a picture of a face pulling a grimace
+      p.roundRect(c + Vec2(-0.25f, -0.27f) * s, c + Vec2(0.25f, 0.27f) * s, 0.05f * s, kWhite);
+      p.circle(c + Vec2(-0.1f, 0.08f) * s, 0.05f * s, kInk);
+      p.circle(c + Vec2(0.1f, 0.05f) * s, 0.035f * s, kInk);
+      std::vector<Vec2> mouth;
+      for (int i = 0; i <= 12; ++i) {
+        float u = -1 + 2 * float(i) / 12.f;
+        mouth.push_back(c + Vec2(0.14f * u, -0.12f + 0.05f * std::sin(u * 2.5f * kPi)) * s);
+      }
+      p.polyline(mouth, 0.04f * s, kInk);
+      break;
+    }
     case Icon::Count: break;
   }
 }
 }  // namespace
+
+Image drawStar(int size) {
+  Image img(size, size, 0x00000000u);
+  Painter2D p(img);
+  float s = float(size);
+  Vec2 c(s / 2, s / 2);
+  p.circle(c, 0.48f * s, Color(1, 1, 1, 0.12f));
+  p.circle(c, 0.36f * s, Color(1, 1, 1, 0.18f));
+  star(p, c, 0.46f * s, kWhite, 0.42f);
+  return img;
+}
 
 const char* iconName(Icon i) {
   static const char* n[] = {"ArrowLeft", "ArrowRight", "MarkerMakeup", "MarkerGrimace", "MarkerHair", "MarkerPose",
                             "Lamp", "Sponge", "EraseAll", "Brush", "BrushSmall", "BrushMid", "BrushBig",
                             "ResetFace", "Random", "Help", "Shower", "Camera", "Selfie", "ZoomIn", "ZoomOut",
                             "Pose", "ChangeCharacter", "Share", "Close", "Text", "Sticker", "Star",
-                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check"};
+                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check", "Challenge"};
   int k = int(i);
   return k >= 0 && k < int(Icon::Count) ? n[k] : "?";
 }

@@ -16,7 +16,7 @@ enum class Icon {
   ResetFace, Random, Help, Shower,
   Camera, Selfie, ZoomIn, ZoomOut, Pose, ChangeCharacter, Share, Close, Text, Sticker, Star,
   MouthPlain, MouthSmile, MouthGrin, MouthZigzag,
-  Gear, Check,
+  Gear, Check, Challenge,
   Count
 };
 const char* iconName(Icon i);
@@ -35,6 +35,8 @@ Image drawBackground(int index, int w, int h);  // pose workshop pictures
 Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdrop
 Image drawBlind(int w, int h);                  // the roller blind over the backdrop
 Image drawSparkle(int size);                    // particle sprite
+// A white five-pointed star with a soft glow (tinted by the image colour).
+Image drawStar(int size);
 // A ring of white paint drops (tinted with the paint colour), drop radius a share of size.
 Image drawPaintHalo(int size, int drops, float dropRadius);
 // A few white foam bubbles at the edge of the picture (the sponge in use).

@@ -64,6 +64,8 @@ play grimace grimace.jsonl --character Tobrik
 play mouth_corners mouth_corners.jsonl --character Zefi
 play mouth_smile mouth_smile.jsonl --character Tobrik
 play mouth_grin mouth_grin.jsonl --character Wynsa
+# The matching challenge: the target in its corner and big, a perfect match with its burst, a half match.
+play challenge challenge.jsonl --character Tobrik
 play mouth_zigzag mouth_zigzag.jsonl --character Orlek
 # A random grimace on each character, thrown with the key P in the grimace workshop.
 for key in Tobrik Zefi Brambolt Wynsa Orlek Quimel; do

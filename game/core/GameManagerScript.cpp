@@ -1,5 +1,8 @@
 #include "game/core/GameManagerScript.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -8,6 +11,10 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/core/CameraSystem.h"
 #include "game/face/Bone_controller.h"
 #include "game/face/ConstraintController.h"
@@ -21,6 +28,7 @@
 #include "game/navigation/RateUs.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadManager.h"
+#include "platform/rgb_picture.h"
 
 namespace mw {
 
@@ -224,6 +232,9 @@ void GameManagerScript::SetRandomPose() {
 }
 
 Routine GameManagerScript::DoRandomPose() {
+  // Only the grimace a challenge throws is its target: the cord's and the die's would
+  // leave the target picture showing another face.
+  const bool isTarget = std::exchange(challengePose_, false);
   auto tween = [this](ObjRef& c, Vec3 to) -> Tween* { return c ? &faceTween(c.get(), to) : nullptr; };
   float topL = -0.05f, topR = -0.05f;
   if (Random::range(0.f, 1.f) > 0.5f) {
@@ -249,8 +260,8 @@ Routine GameManagerScript::DoRandomPose() {
   tween(R_EyeLid_Bot, botR);
   tween(L_Ear, RandomV3(L_Ear.get()));
   if (Tween* ear = tween(R_Ear, RandomV3(R_Ear.get())))
-    ear->setOnComplete([this] {
-      SetChallengePos();
+    ear->setOnComplete([this, isTarget] {
+      if (isTarget) SetChallengePos();
       if (Sc_EyeController) Sc_EyeController->SaveEyepos();
       if (Sc_NewGrimaceSystem) Sc_NewGrimaceSystem->SaveMouthPos();
     });
@@ -293,6 +304,104 @@ Vec3 GameManagerScript::RandomV3LimitedEye(EyeController* controller, bool /*Lef
 
 void GameManagerScript::CheckReturnAnimationIddle() {
   if (Animator* a = Tobrik_anim.get(); a && a->currentStateName(0) != "tobrik_idle") a->SetTrigger("PoseIdle");
+}
+
+void GameManagerScript::NewChallenge() {
+  // A second press while the first is being prepared would photograph twice and bring
+  // the interface back too early.
+  if (preparing_) return;
+  startRoutine(this, SetupChallenge());
+}
+
+void GameManagerScript::showTarget(const RgbPicture& pic) {
+  ui::Image* model = Model ? Model->getComponent<ui::Image>() : nullptr;
+  if (!model || !pic.valid()) return;
+  // A texture's row 0 is its bottom row; the picture's is its top.
+  Image img(pic.width, pic.height, 0x000000ffu);
+  for (int y = 0; y < pic.height; ++y) {
+    const uint8_t* src = pic.at(0, pic.height - 1 - y);
+    uint8_t* dst = img.at(0, y);
+    for (int x = 0; x < pic.width; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+    }
+  }
+  auto tex = Texture::fromImage(std::move(img));
+  tex->name = "ChallengeTarget";
+  tex->keepPixels = false;  // the GPU copy is all that is drawn
+  // The previous target goes with its sprite: one full-screen picture at a time.
+  model->setSprite(ui::Sprite::create(std::move(tex)));
+  model->preserveAspect = true;
+}
+
+Routine GameManagerScript::SetupChallenge() {
+  preparing_ = true;
+  canModify = false;
+  challengePose_ = true;
+  SetRandomPose();
+  challengePose_ = false;  // no random pose was started (face tracking drives the mouth)
+  if (UI) UI->setActive(false);
+  co_await WaitSeconds{2.5f};
+  // This frame draws without the interface: its picture, read back once drawn.
+  Ref<GameManagerScript> self = this;
+  world().sys<Renderer>().requestCapture([self](RgbPicture&& pic) {
+    if (self) self->showTarget(pic);
+  });
+  co_await WaitSeconds{0.5f};
+  Reset();
+  if (UI) UI->setActive(true);
+  // Swipes still run while the interface is hidden: a child who left the grimace
+  // workshop meanwhile finds the face as that workshop leaves it, not touchable.
+  canModify = !Sc_AnimationManager || Sc_AnimationManager->ActualWorkshop == 1;
+  preparing_ = false;
+}
+
+float GameManagerScript::slotScore(float distance) {
+  if (distance < 0.12f) return 100;
+  if (distance > 0.4f) return 0;
+  return 100 - 125 * distance;
+}
+
+int GameManagerScript::roundedScore(double average) {
+  double whole = std::floor(average), part = average - whole;
+  if (part > 0.5 || (part == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  return int(whole);
+}
+
+const char* GameManagerScript::gemsText(int rounded) {
+  if (rounded < 50) return "+ 0";
+  if (rounded < 60) return "+ 5";
+  if (rounded < 70) return "+ 10";
+  if (rounded < 80) return "+ 30";
+  if (rounded < 90) return "+ 50";
+  if (rounded < 100) return "+ 75";
+  return "+ 100";
+}
+
+void GameManagerScript::CheckMatch() {
+  // Slot order: eyebrow, top lids, the four mouth shapes, nose, then each side's lower
+  // lid and eye, and the ears.
+  const std::pair<const ObjRef*, const Vec3*> slots[14] = {
+      {&EyebrowController_base, &EyeBrow_v3},  {&L_EyeLid_Top, &L_EyeLid_Top_v3},
+      {&R_EyeLid_Top, &R_EyeLid_Top_v3},       {&MouthController_base, &MouthController_v3},
+      {&SmileController_base, &SmileController_v3}, {&GrinController_base, &GrinController_v3},
+      {&ZigzagController_base, &ZigZagController_v3}, {&NoseController, &NoseController_v3},
+      {&L_EyeLid_Bot, &L_EyeLid_Bot_v3},       {&L_Eye, &L_Eye_v3},
+      {&R_EyeLid_Bot, &R_EyeLid_Bot_v3},       {&R_Eye, &R_Eye_v3},
+      {&L_Ear, &L_Ear_v3},                     {&R_Ear, &R_Ear_v3}};
+  f.assign(14, 0.f);
+  double sum = 0;
+  for (size_t i = 0; i < 14; ++i) {
+    const ObjRef& c = *slots[i].first;
+    Vec3 at = c ? c->transform().localPosition() : Vec3(0);
+    f[i] = glm::length(at - *slots[i].second);
+    sum += slotScore(f[i]);
+  }
+  score_ = roundedScore(sum / 14);
+  if (ui::Text* t = percent_text ? percent_text->getComponent<ui::Text>() : nullptr)
+    t->setText(std::to_string(score_) + " %");
+  if (ui::Text* t = ScoreGems_text ? ScoreGems_text->getComponent<ui::Text>() : nullptr) t->setText(gemsText(score_));
 }
 
 void GameManagerScript::SetChallengePos() {
@@ -371,6 +480,8 @@ void GameManagerScript::describe(Describer& d) {
   d.op("SetRandomPose", this, &GameManagerScript::SetRandomPose);
   d.op("CheckReturnAnimationIddle", this, &GameManagerScript::CheckReturnAnimationIddle);
   d.op("SetChallengePos", this, &GameManagerScript::SetChallengePos);
+  d.op("NewChallenge", this, &GameManagerScript::NewChallenge);
+  d.op("CheckMatch", this, &GameManagerScript::CheckMatch);
   d.op("StopReseting", this, &GameManagerScript::StopReseting);
 }
 

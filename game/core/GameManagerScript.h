@@ -23,8 +23,8 @@ class NewGrimaceSystem;
 class RateUs;
 class LoadManager;
 class TexturePainter;
-class Image;
 class Text;
+struct RgbPicture;
 
 class GameManagerScript : public Component {
   MW_COMPONENT(GameManagerScript)
@@ -108,6 +108,25 @@ class GameManagerScript : public Component {
   // Sends the head back to its idle animation when it is elsewhere.
   void CheckReturnAnimationIddle();
 
+  // The face-matching challenge. NewChallenge throws a random grimace with the interface
+  // hidden and the face untouchable, photographs it into `Model` at 2.5 s and springs the
+  // face back to rest at 3 s; a call while one is being prepared is ignored.
+  void NewChallenge();
+  // Scores the face against the target: the distance of each controller from its
+  // target (in `f`), 100 per controller within 0.12, 0 past 0.4, falling from 85 to 50
+  // between; the average, rounded half to even, into `percent_text` and the gem text.
+  void CheckMatch();
+  bool challengePreparing() const { return preparing_; }
+  // The rounded score of the last check, -1 before any.
+  int matchScore() const { return score_; }
+  const std::vector<float>& matchDistances() const { return f; }
+  // One controller's score at that distance from its target.
+  static float slotScore(float distance);
+  // The nearest whole score, a half going to the even neighbour.
+  static int roundedScore(double average);
+  // The gem reward text of a rounded score.
+  static const char* gemsText(int rounded);
+
   // The fourteen controllers in snapshot order.
   std::vector<GameObject*> faceRig() const;
   // The challenge targets in snapshot order.
@@ -123,6 +142,9 @@ class GameManagerScript : public Component {
   Routine DoReset();
   Routine DoRandomPose();
   Routine RefreshMouth();
+  Routine SetupChallenge();
+  // The target picture into `Model`, in place of the previous one.
+  void showTarget(const RgbPicture& pic);
 
   Vec3 EyeBrow_v3{0}, MouthController_v3{0}, SmileController_v3{0}, GrinController_v3{0},
       ZigZagController_v3{0}, NoseController_v3{0}, L_EyeLid_Top_v3{0}, R_EyeLid_Top_v3{0},
@@ -132,6 +154,10 @@ class GameManagerScript : public Component {
   int id = 0;
   int pose_id = 0;
   bool poseLoaded_ = false;  // a LoadPose has run in this scene
+  bool preparing_ = false;   // a challenge's 3 s of preparation are running
+  // Set while SetupChallenge throws its random grimace: only that one becomes the target.
+  bool challengePose_ = false;
+  int score_ = -1;
 };
 
 // The hub of the running scene, looked up on the main camera's object.

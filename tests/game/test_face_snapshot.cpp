@@ -1,6 +1,6 @@
 // The face snapshot, the reset and the random grimace on the real character scene: the
 // keys in the key-value store, loading a pose, resetting in each workshop, the ranges of
-// the random grimace and its challenge target, and the head's return to idle.
+// the random grimace (which leaves the challenge target alone), and the head's return to idle.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -247,7 +247,9 @@ TEST(FaceSnapshot, AResetSpringsEveryControllerAlongTheOutElasticCurve) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(s.at(i), Vec3(0)) << i;
 }
 
-TEST(FaceSnapshot, RandomGrimacesStayInTheirRangesAndBecomeTheChallengeTarget) {
+// A grimace thrown by the die or the cord is no challenge's: the target stays at rest
+// (the challenge's own grimace becoming its target is in test_challenge.cpp).
+TEST(FaceSnapshot, RandomGrimacesStayInTheirRangesAndLeaveTheChallengeTargetAlone) {
   Scene s;
   s.nav->ActualWorkshop = 1;
   GameManagerScript& h = *s.hub;
@@ -268,11 +270,7 @@ TEST(FaceSnapshot, RandomGrimacesStayInTheirRangesAndBecomeTheChallengeTarget) {
     std::vector<Vec3> thrown(14);
     for (int i = 0; i < 14; ++i) thrown[size_t(i)] = s.at(i);
     std::vector<Vec3> target = h.challengeTargets();
-    for (int i = 0; i < 14; ++i) {
-      SCOPED_TRACE(i);
-      // the eyes' tweens, made after the right ear's, take their last step after it
-      expectNear(target[size_t(i)], thrown[size_t(i)], 1e-3f);
-    }
+    for (int i = 0; i < 14; ++i) expectNear(target[size_t(i)], Vec3(0), 0);
     s.settle();
     for (int i = 0; i < 14; ++i) EXPECT_EQ(s.at(i).z, 0) << i;
 

@@ -39,5 +39,9 @@ void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& na
 // choreography.cpp: the sliding tools, their animations and buttons, and the pieces of
 // the brushes, the background and the photo editor the workshops' choreography reaches.
 void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
+// challenge.cpp: the matching challenge's panel on the grimace panel, its buttons, and
+// the hub's target picture and score texts; the challenge button shows with the grimace
+// workshop and the challenge ends when it closes.
+void attachChallenge(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
 
 }  // namespace mw

@@ -16,6 +16,9 @@ void addNavigationPanel(UiKit& u, GameObject* root);
 // show at start), and after the pose tools the front camera's feed.
 void addMakeupTools(UiKit& u, GameObject* root);
 void addGrimaceTools(UiKit& u, GameObject* root);
+// grimace_tools.cpp, inside the grimace panel: the matching challenge's button, check
+// button, target picture (small and big), score and burst.
+void addChallengeTools(UiKit& u, GameObject* grimace);
 void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig);
 void addPoseTools(UiKit& u, GameObject* root);
 // tool_animations.cpp: each sliding tool's "React" animation; the grimace help's close
