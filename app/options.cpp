@@ -58,7 +58,7 @@ std::string usageText() {
          "  --language CODE     system language to report (en, es, fr, de …)\n"
          "  --seed N            seed of the random draws\n"
          "  --log FILE          write the log to FILE instead of stderr\n"
-         "  --fake-camera SPEC  headless cameras: none, or front/back joined by commas, each\n"
+         "  --fake-camera LIST  headless cameras: none, or front/back joined by commas, each\n"
          "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
          "                      (front:640x480:90:mirrored,back); default none\n"
          "  --startup-profile   print where the start-up time went once the first frame is shown\n"

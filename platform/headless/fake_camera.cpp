@@ -29,14 +29,14 @@ bool parseInt(const std::string& s, int& out) {
 
 }  // namespace
 
-bool parseFakeCameras(const std::string& spec, std::vector<FakeCameraDevice>& out, std::string* error) {
+bool parseFakeCameras(const std::string& list, std::vector<FakeCameraDevice>& out, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = "--fake-camera \"" + spec + "\": " + why;
+    if (error) *error = "--fake-camera \"" + list + "\": " + why;
     return false;
   };
   std::vector<FakeCameraDevice> devices;
-  if (spec != "none") {
-    for (const std::string& item : split(spec, ',')) {
+  if (list != "none") {
+    for (const std::string& item : split(list, ',')) {
       std::vector<std::string> parts = split(item, ':');
       FakeCameraDevice d;
       if (parts[0] == "front") d.info.front = true;

@@ -25,7 +25,7 @@ struct FakeCameraDevice {
 // 180 or 270) and "mirrored" — "front", "back,front:640x480:90:mirrored". The devices
 // are named "Fake front camera 1", "Fake back camera 2" … by their place in the list.
 // False, and `error` set, on anything else.
-bool parseFakeCameras(const std::string& spec, std::vector<FakeCameraDevice>& out, std::string* error);
+bool parseFakeCameras(const std::string& list, std::vector<FakeCameraDevice>& out, std::string* error);
 
 class FakeCamera : public CameraService {
  public:

@@ -180,7 +180,7 @@ TEST(HeadlessPlatform, FakeCameraStreamsOnlyListedDevicesAndRecordsOpenAndClose)
 
 TEST(HeadlessPlatform, FakeCameraSpecsParseOrSayWhatIsWrong) {
   struct Case {
-    const char* spec;
+    const char* list;
     bool ok;
     const char* error;  // part of the message
   } cases[] = {
@@ -197,9 +197,9 @@ TEST(HeadlessPlatform, FakeCameraSpecsParseOrSayWhatIsWrong) {
   for (const Case& c : cases) {
     std::vector<FakeCameraDevice> out;
     std::string err;
-    EXPECT_EQ(parseFakeCameras(c.spec, out, &err), c.ok) << c.spec;
+    EXPECT_EQ(parseFakeCameras(c.list, out, &err), c.ok) << c.list;
     if (!c.ok) {
-      EXPECT_NE(err.find(c.error), std::string::npos) << c.spec << ": " << err;
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.list << ": " << err;
     }
   }
   std::vector<FakeCameraDevice> out;
