@@ -83,8 +83,7 @@ void MenusAnimationsManager::pullInput() {
     if (!ref) return false;
     Vec2 grab = ui::worldToScreen(uiCam, ref->transform().position());
     Vec3 p = in.pointerPosition();
-    return std::fabs(p.x - grab.x) <= kPullReach && std::fabs(p.y - grab.y) <= kPullReach &&
-           glm::length(Vec2(p) - grab) <= kPullReach;
+    return glm::length(Vec2(p) - grab) <= kPullReach;
   };
   // Step 3: the random-grimace cord.
   if (ActualWorkshop == 1 && in.pointerDown() && !PullStarted && nearGrab(PullReference)) {
