@@ -61,6 +61,7 @@ std::string usageText() {
          "  --fake-camera LIST  headless cameras: none, or front/back joined by commas, each\n"
          "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
          "                      (front:640x480:90:mirrored,back); default none\n"
+         "  --camera-facing F   front or back: which way the desktop's cameras face (front)\n"
          "  --startup-profile   print where the start-up time went once the first frame is shown\n"
          "  --skip-logo-clip    the logo scene shows its still logo for one frame instead of the clip\n"
          "  --help              this text\n"
@@ -84,7 +85,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
       return f == "--scene" || f == "--character" || f == "--frames" || f == "--fixed-dt" ||
              f == "--input" || f == "--dump" || f == "--data-dir" || f == "--gallery-dir" ||
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
-             f == "--log" || f == "--fake-camera";
+             f == "--log" || f == "--fake-camera" || f == "--camera-facing";
     };
     if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile" ||
         flag == "--skip-logo-clip") {
@@ -111,6 +112,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     else if (flag == "--fake-camera") {
       std::string why;
       if (!parseFakeCameras(value, o.fakeCameras, &why)) return bad(why);
+    } else if (flag == "--camera-facing") {
+      if (value != "front" && value != "back") return bad("--camera-facing wants front or back, not '" + value + "'");
+      o.camerasFaceBack = value == "back";
     }
     else if (flag == "--frames") {
       if (!parseLong(value, 0, 100000000L, o.frames)) return bad("--frames wants a whole number ≥ 0, not '" + value + "'");

@@ -27,6 +27,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string logFile;
   std::vector<FakeCameraDevice> fakeCameras;  // headless: the devices of --fake-camera
+  bool camerasFaceBack = false;               // --camera-facing back
   bool startupProfile = false;  // print the start-up steps after the first frame
   bool skipLogoClip = false;    // the logo scene plays no clip: its still logo, then on
   bool help = false;

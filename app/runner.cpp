@@ -231,6 +231,7 @@ int Runner::run() {
   } else if (!platform) {
     SdlOptions so;
     fillPlatformOptions(opt_, so);
+    so.camerasFaceFront = !opt_.camerasFaceBack;
     sdl = std::make_unique<SdlPlatform>(so);
     sdl->setLogSink([](const std::string& l) { Log::write(l); });
     if (!sdl->ok()) {

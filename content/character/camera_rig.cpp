@@ -6,6 +6,7 @@
 #include "game/core/CameraSystem.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
+#include "game/photo/PoseBackgroundManager.h"
 
 namespace mw {
 
@@ -35,6 +36,9 @@ void attachCameraRig(World& w, CharacterRig&) {
   rig->Mid_View = point("Mid_View");
   rig->Selfie_View = point("Selfie_View");
   rig->time = 0.35f;
+  // The pose workshop's zoom and pose buttons move it too.
+  if (GameObject* pose = w.findIncludingInactive("NewPosePanel"))
+    if (auto* p = pose->getComponent<PoseBackgroundManager>()) p->camSystem = rig;
   if (rig->end_point) camObj->transform().setPosition(rig->end_point->transform().position() + kOpeningStep);
 }
 

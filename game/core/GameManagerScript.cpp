@@ -404,6 +404,11 @@ void GameManagerScript::CheckMatch() {
   if (ui::Text* t = ScoreGems_text ? ScoreGems_text->getComponent<ui::Text>() : nullptr) t->setText(gemsText(score_));
 }
 
+void GameManagerScript::Capture() {
+  // The read-back, the gallery and the editor's picture come with the photo itself.
+  Log::write("GameManagerScript: Capture is not built yet; no photo taken");
+}
+
 void GameManagerScript::SetChallengePos() {
   Vec3* targets[] = {&EyeBrow_v3,      &MouthController_v3, &SmileController_v3, &GrinController_v3,
                      &ZigZagController_v3, &NoseController_v3, &L_EyeLid_Top_v3, &L_EyeLid_Bot_v3,
@@ -473,6 +478,7 @@ void GameManagerScript::describe(Describer& d) {
   d.op("SetCanModify", this, &GameManagerScript::SetCanModify);
   d.op("InverShowHandles", this, &GameManagerScript::InverShowHandles);
   d.op("ChangeCharacter", this, &GameManagerScript::ChangeCharacter);
+  d.op("Capture", this, &GameManagerScript::Capture);
   d.op("GoMakeUp", this, &GameManagerScript::GoMakeUp);
   d.op("Reset", this, &GameManagerScript::Reset);
   d.op("SaveGrimace", this, &GameManagerScript::SaveGrimace);

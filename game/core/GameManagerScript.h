@@ -107,6 +107,8 @@ class GameManagerScript : public Component {
   void StopResetTweens();
   // Sends the head back to its idle animation when it is elsewhere.
   void CheckReturnAnimationIddle();
+  // Takes the photo (the pose workshop's camera button, after its permissions).
+  void Capture();
 
   // The face-matching challenge. NewChallenge throws a random grimace with the interface
   // hidden and the face untouchable, photographs it into `Model` at 2.5 s and springs the

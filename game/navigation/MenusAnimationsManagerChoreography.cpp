@@ -403,8 +403,10 @@ void MenusAnimationsManager::CloseScreenshot() {
     s->InstantAmbianceParameter(4);
     s->AmbienceSwitcher(false);
   }
+  // The change-character button, hidden when the photo was taken, comes back with them.
   if (GameManagerScript* hub = Sc_GameManager.get())
-    for (ObjRef* p : {&hub->BackgroundPanel, &hub->MainMenuPanel, &hub->HairPanel, &hub->NewPosePanel})
+    for (ObjRef* p : {&hub->BackgroundPanel, &hub->MainMenuPanel, &hub->HairPanel, &hub->NewPosePanel,
+                      &hub->ChangeCharacterButton})
       if (*p) (*p)->setActive(true);
   if (T_Background3D) T_Background3D->setActive(true);
   if (G_SMParent) G_SMParent->setActive(true);

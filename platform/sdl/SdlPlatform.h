@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/desktop_permissions.h"
+#include "platform/sdl/v4l2_camera.h"
 #include "platform/services_recorder.h"
 
 namespace mw {
@@ -26,6 +27,7 @@ struct SdlOptions {
   int memoryMb = 0;               // 0 → SDL_GetSystemRAM
   std::string language;           // "" → the system's preferred locale
   std::string title = "Mugwrinkle";
+  bool camerasFaceFront = true;   // a laptop's or a USB webcam faces the person at the screen
 };
 
 class SdlPlatform : public Platform {
@@ -60,6 +62,7 @@ class SdlPlatform : public Platform {
   float lightLux() override;
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
+  CameraService& camera() override { return *camera_; }
   AnalyticsService& analytics() override { return analytics_; }
   void showDialog(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
                   const std::string& url) override;
@@ -86,6 +89,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<Impl> impl_;
   ServicesRecorder rec_;
   std::unique_ptr<DesktopPermissions> permissions_;
+  std::unique_ptr<V4l2Camera> camera_;
   FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::vector<pid_t> openers_;  // desktop openers still running (reaped in pollEvents)
   double luxCheckedAt_ = -10;

@@ -77,6 +77,7 @@ TEST(Options, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--startup-profile=1"}, "--startup-profile"},
       {{"--fake-camera", "side"}, "--fake-camera"},
       {{"--fake-camera", "front:45"}, "--fake-camera"},
+      {{"--camera-facing", "up"}, "--camera-facing"},
   };
   for (auto& c : cases) {
     Options o;

@@ -43,5 +43,8 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
 // the hub's target picture and score texts; the challenge button shows with the grimace
 // workshop and the challenge ends when it closes.
 void attachChallenge(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
+// pose.cpp: the pose workshop's buttons, permissions and selfie mode, the background
+// pictures and the front camera's feed.
+void attachPoseWorkshop(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
 
 }  // namespace mw

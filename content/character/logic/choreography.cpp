@@ -6,10 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/CameraSystem.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "game/photo/BackgroundScript.h"
 #include "game/photo/ScreenshotEditScript.h"
 
 namespace mw {
@@ -73,38 +71,8 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
   if (ui::Button* die = button("RandomIcon"))
     die->onClick.add([h] { if (h) h->SetRandomPose(); }, "GameManagerScript.SetRandomPose");
 
-  // Until the pose workshop's own component lands, its table changes the pose and turns
-  // the selfie mode on and off straight through the navigation.
-  ObjRef selfieOut = w.findIncludingInactive("SelfieOutBtn");
-  if (ui::Button* pose = button("PoseBtn")) pose->onClick.add([n] { if (n) n->NextPose(); }, "MenusAnimationsManager.NextPose");
-  // The zoom buttons take the camera close to the face and back to the whole body; the
-  // selfie view stays while the selfie mode is on.
-  for (auto [name, way] : {std::pair{"ZoomInBtn", "go close"}, std::pair{"ZoomOutBtn", "go start"}})
-    if (ui::Button* zoom = button(name))
-      zoom->onClick.add([n, h, way = std::string(way)] {
-        if (n && !n->B_SelfieOn && h && h->CameraSystemManager) h->CameraSystemManager->way = way;
-      }, std::string("CameraSystem.way = ") + way);
-  if (ui::Button* selfie = button("SelfieInBtn"))
-    selfie->onClick.add([n, selfieOut] {
-      if (!n || n->B_SelfieOn) return;
-      n->OSelfie();
-      if (selfieOut) selfieOut->setActive(true);
-    }, "MenusAnimationsManager.OSelfie + SelfieOutBtn.SetActive(true)");
-  if (nav.Bu_CloseSelfieButton)
-    nav.Bu_CloseSelfieButton->onClick.add([n, h, selfieOut] {
-      if (n && n->B_SelfieOn) n->CSelfie();
-      if (selfieOut) selfieOut->setActive(false);
-      // the selfie arm comes down: the character goes back to its idle pose
-      if (h) h->CheckReturnAnimationIddle();
-    }, "MenusAnimationsManager.CSelfie + SelfieOutBtn.SetActive(false) + GameManagerScript.CheckReturnAnimationIddle");
-
-  // The flat background picture and the photo editor, as far as the choreography
-  // reaches them.
-  if (GameObject* bgPanel = w.findIncludingInactive("BackgroundPanel")) {
-    auto* bg = bgPanel->addComponent<BackgroundScript>();
-    bg->I_background = componentOn<ui::Image>(w, "I_background");
-    hub.Sc_BackgroundScript = bgPanel;
-  }
+  // The photo editor, as far as the choreography reaches it (the pose workshop's
+  // buttons and the background are wired in pose.cpp).
   if (GameObject* editor = w.findIncludingInactive("PhotoEditor")) {
     auto* ed = editor->addComponent<ScreenshotEditScript>();
     ed->CanvasParent = w.findIncludingInactive("StickerLayer");

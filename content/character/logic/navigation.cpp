@@ -33,7 +33,9 @@ void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, Ga
       }
   }
   if (auto* auth = componentOn<ui::RectTransform>(w, "AutorizationPanel")) nav.autorizationVerificationPanel = auth;
-  nav.hideButtonPictureCamera = componentOn<ui::Button>(w, "CameraBtn");
+  // The camera button asks for its permissions first (the pose workshop); the panel
+  // shows only after a final refusal, so no button shows it at once.
+  nav.hideButtonPictureCamera = nullptr;
   Ref<MenusAnimationsManager> n = &nav;
   if (auto* prev = componentOn<ui::Button>(w, "PreviousWorkShopButton")) {
     nav.PreviousWorkShopButton = prev;

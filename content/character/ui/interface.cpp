@@ -39,6 +39,8 @@ void addInterface(CharacterBuild& b) {
   addGrimaceTools(u, root);
   addHairTools(u, root, *b.rig);
   addPoseTools(u, root);
+  GameObject* mainCam = w.findIncludingInactive("Main Camera");
+  addCameraFeed(u, mainCam ? mainCam->getComponent<Camera>() : nullptr);
   addToolAnimations(u, root);
   addPhotoPanels(u, root, *b.rig);
   addPrompts(u, root);

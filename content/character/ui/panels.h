@@ -9,6 +9,8 @@
 
 namespace mw {
 
+class Camera;
+
 // navigation.cpp: "MainMenuPanel": change character, the workshop markers, the arrows.
 void addNavigationPanel(UiKit& u, GameObject* root);
 // makeup_tools.cpp, grimace_tools.cpp, hair_tools.cpp, pose_tools.cpp: "MakeupPanel",
@@ -21,6 +23,9 @@ void addGrimaceTools(UiKit& u, GameObject* root);
 void addChallengeTools(UiKit& u, GameObject* grimace);
 void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig);
 void addPoseTools(UiKit& u, GameObject* root);
+// pose_tools.cpp: the front camera's feed "CamBackground" on its own canvas, drawn by
+// "CamFeedCamera" below `mainCamera` while it shows.
+void addCameraFeed(UiKit& u, Camera* mainCamera);
 // tool_animations.cpp: each sliding tool's "React" animation; the grimace help's close
 // button.
 void addToolAnimations(UiKit& u, GameObject* root);

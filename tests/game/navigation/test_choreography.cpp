@@ -3,6 +3,8 @@
 // selfie mode, the photo editor, the reset animation, and the faults it mends.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_emitter.h"
@@ -269,20 +271,20 @@ TEST_F(Choreo, TheCordsDieThrowsARandomGrimace) {
   EXPECT_FALSE(s->hub->faceAtRest());
 }
 
-// The zoom buttons send the camera close and back; in the selfie mode it keeps the selfie view.
-TEST_F(Choreo, TheZoomButtonsMoveTheCameraExceptInTheSelfieMode) {
+// The zoom buttons send the camera close and back; in the selfie mode they are away
+// (the camera keeps the selfie view) and come back with the pose buttons after it.
+TEST_F(Choreo, TheZoomButtonsMoveTheCameraAndStepAsideInTheSelfieMode) {
   s->goTo(3);
-  struct Case { const char* button; bool selfie; const char* way; };
-  for (Case c : {Case{"ZoomInBtn", false, "go close"}, Case{"ZoomOutBtn", false, "go start"},
-                 Case{"ZoomInBtn", true, nullptr}, Case{"ZoomOutBtn", true, nullptr}}) {
-    SCOPED_TRACE(std::string(c.button) + (c.selfie ? " in selfie" : ""));
-    if (c.selfie && !s->nav->B_SelfieOn) obj("SelfieInBtn")->getComponent<ui::Button>()->press();
-    const std::string before = s->hub->CameraSystemManager->way;
-    obj(c.button)->getComponent<ui::Button>()->press();
-    EXPECT_EQ(s->hub->CameraSystemManager->way, c.way ? c.way : before);
+  for (auto [button, way] : {std::pair{"ZoomInBtn", "go close"}, std::pair{"ZoomOutBtn", "go start"}}) {
+    obj(button)->getComponent<ui::Button>()->press();
+    EXPECT_EQ(s->hub->CameraSystemManager->way, way);
     s->frames(10);
   }
-  EXPECT_TRUE(s->nav->B_SelfieOn);
+  obj("SelfieInBtn")->getComponent<ui::Button>()->press();
+  ASSERT_TRUE(s->nav->B_SelfieOn);
+  for (const char* b : {"ZoomInBtn", "ZoomOutBtn", "PoseBtn"}) EXPECT_FALSE(obj(b)->activeInHierarchy()) << b;
+  obj("SelfieOutBtn")->getComponent<ui::Button>()->press();
+  for (const char* b : {"ZoomInBtn", "ZoomOutBtn", "PoseBtn"}) EXPECT_TRUE(obj(b)->activeInHierarchy()) << b;
 }
 
 // ---- the mended faults
