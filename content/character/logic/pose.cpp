@@ -9,13 +9,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/photo/BackgroundCamera.h"
 #include "game/photo/BackgroundScript.h"
 #include "game/photo/PoseBackgroundManager.h"
-#include "game/settings/GetRightLanguageText.h"
 
 namespace mw {
 
@@ -69,13 +67,6 @@ void attachPoseWorkshop(World& w, CharacterRig& rig, MenusAnimationsManager& nav
   pose->selfieEventEmit = emitter("SelfieInBtn", "pose/selfie_in");
   pose->selfieOutEventEmit = emitter("SelfieOutBtn", "pose/selfie_out");
   pose->cameraEventEmit = emitter("CameraBtn", "pose/camera");
-
-  // The explanation panel speaks the player's language.
-  if (auto* text = componentOn<ui::Text>(w, "AutorizationText")) {
-    auto* lt = text->gameObject()->addComponent<GetRightLanguageText>();
-    lt->ThisText = text;
-    lt->TextID = "GS016";
-  }
 
   Ref<PoseBackgroundManager> p = pose;
   if (ui::Button* b = button("PoseBtn")) b->onClick.add([p] { if (p) p->ChangePose(); }, "PoseBackgroundManager.ChangePose");
