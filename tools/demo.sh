@@ -85,7 +85,17 @@ play hair hair.jsonl --character Tobrik
 play lamp lamp.jsonl --character Zefi
 play shower shower.jsonl --character Tobrik
 # Each workshop after its tools slid in, one still in the middle of a slide, the selfie mode.
-play workshops workshops.jsonl --character Brambolt
+play workshops workshops.jsonl --character Brambolt --fake-camera front:640x480
+# The pose workshop: every background, the selfie mode with the fake front camera, and
+# the explanation panel in English and German.
+play pose pose.jsonl --character Tobrik --fake-camera front:640x480
+for lang in en de; do
+  sed "s#@OUT#$OUT#g; s#@LANG#$lang#g" "$(dirname "$0")/demo/pose_panel.jsonl" > "$WORK/pose_panel_$lang.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 --language "$lang" \
+    --data-dir "$WORK/data-pose_panel_$lang" --gallery-dir "$WORK/gallery-pose_panel_$lang" \
+    --input "$WORK/pose_panel_$lang.jsonl" --log "$OUT/pose_panel_$lang.log" --character Zefi
+  echo "demo: $OUT/pose_panel_$lang.png"
+done
 # The options panel in all four languages, the credits, the rate-us panel, the grown-up check.
 play options options.jsonl --character Wynsa
 # The random-grimace cord half-way down; the background cord at the bottom of its band.
