@@ -12,7 +12,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/tween.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "game/core/DataManager.h"
+#include "game/photo/BackgroundScript.h"
 #include "tests/support/character_session.h"
 
 using namespace mw;
@@ -217,6 +220,41 @@ TEST_F(Cords, TheBackgroundCordSoundsAtTheGrabTheBottomAndTheChange) {
   EXPECT_EQ(params("BackgroundEmitter", "SwitchBG"), (std::vector<float>{0, 1, 2}));
   s->frame();
   EXPECT_EQ(blind->currentStateName(0), "Drop");
+}
+
+// The picture a child sees changes with each pull let go under the band, on the flat
+// image and on the backdrop alike, and the five come round to the first again.
+TEST_F(Cords, TheBackgroundCordShowsTheNextPictureAndTheFiveComeRound) {
+  s->goTo(3);
+  GameObject* holder = s->hub->Sc_BackgroundScript.get();
+  BackgroundScript* bg = holder ? holder->getComponent<BackgroundScript>() : nullptr;
+  ASSERT_NE(bg, nullptr);
+  ASSERT_EQ(bg->Backgrounds.size(), 5u);
+  // The name of the picture shown, the flat image's and the backdrop's being the same.
+  auto shown = [&]() -> std::string {
+    auto t = bg->M_3dSprite ? bg->M_3dSprite->mainTexture() : nullptr;
+    auto flat = bg->I_background && bg->I_background->sprite() ? bg->I_background->sprite()->texture : nullptr;
+    EXPECT_TRUE(t && t == flat) << "flat picture and backdrop agree";
+    return t ? t->name : "";
+  };
+  const float bottom = s->nav->PullMinHeightBackground * kH;
+  const std::string first = shown();
+  ASSERT_EQ(first, bg->Backgrounds[0]->texture->name);
+  pull("PullReferenceBackground", bottom + 10);
+  s->frames(20);
+  EXPECT_EQ(shown(), first) << "a release above the bottom of the band keeps the picture";
+  std::vector<std::string> seen{first};
+  for (size_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    pull("PullReferenceBackground", bottom - 10);
+    s->frames(20);
+    const std::string now = shown();
+    EXPECT_NE(now, seen.back());
+    EXPECT_EQ(now, bg->Backgrounds[i % 5]->texture->name);
+    seen.push_back(now);
+  }
+  EXPECT_EQ(seen.back(), first);
+  for (const std::string& line : Log::lines()) EXPECT_EQ(line.find("no background picture"), std::string::npos) << line;
 }
 
 // A hold whose release the per-frame input never reads (swiping switched off meanwhile,
