@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/number_text.h"
 #include "platform/language.h"
 
 namespace mw {
@@ -62,6 +63,8 @@ std::string usageText() {
          "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
          "                      (front:640x480:90:mirrored,back); default none\n"
          "  --camera-facing F   front or back: which way the desktop's cameras face (front)\n"
+         "  --debug             a debug run: the frame-rate meter and the other debug windows\n"
+         "  --light-lux LUX     the light sensor's reading in headless runs (default 0)\n"
          "  --startup-profile   print where the start-up time went once the first frame is shown\n"
          "  --skip-logo-clip    the logo scene shows its still logo for one frame instead of the clip\n"
          "  --help              this text\n"
@@ -85,12 +88,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
       return f == "--scene" || f == "--character" || f == "--frames" || f == "--fixed-dt" ||
              f == "--input" || f == "--dump" || f == "--data-dir" || f == "--gallery-dir" ||
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
-             f == "--log" || f == "--fake-camera" || f == "--camera-facing";
+             f == "--log" || f == "--fake-camera" || f == "--camera-facing" || f == "--light-lux";
     };
     if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--startup-profile" ||
-        flag == "--skip-logo-clip") {
+        flag == "--skip-logo-clip" || flag == "--debug") {
       if (inlineValue) return bad(flag + " takes no value");
       if (flag == "--headless") o.headless = true;
+      else if (flag == "--debug") o.debug = true;
       else if (flag == "--startup-profile") o.startupProfile = true;
       else if (flag == "--skip-logo-clip") o.skipLogoClip = true;
       else o.help = true;
@@ -135,6 +139,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     } else if (flag == "--language") {
       if (!isKnownLanguage(value)) return bad("--language: unknown language '" + value + "'");
       o.language = value;
+    } else if (flag == "--light-lux") {
+      double lux = 0;
+      if (!readNumber(value, lux) || lux < 0) return bad("--light-lux wants lux ≥ 0, not '" + value + "'");
+      o.lightLux = float(lux);
     } else if (flag == "--seed") {
       uint64_t s;
       if (!parseU64(value, s)) return bad("--seed wants a whole number ≥ 0, not '" + value + "'");

@@ -28,6 +28,8 @@ struct Options {
   std::string logFile;
   std::vector<FakeCameraDevice> fakeCameras;  // headless: the devices of --fake-camera
   bool camerasFaceBack = false;               // --camera-facing back
+  bool debug = false;           // show the debug windows (the frame-rate meter)
+  float lightLux = 0;           // the headless light sensor's reading
   bool startupProfile = false;  // print the start-up steps after the first frame
   bool skipLogoClip = false;    // the logo scene plays no clip: its still logo, then on
   bool help = false;

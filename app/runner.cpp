@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/debug_gui.h"
 #include "game/settings/GrownUpCheck.h"
 #include "platform/files.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -213,6 +214,7 @@ int Runner::run() {
   if (!platform && opt_.headless) {
     HeadlessOptions ho;
     fillPlatformOptions(opt_, ho);
+    ho.lightLux = opt_.lightLux;
     headless = std::make_unique<HeadlessPlatform>(ho);
     if (!opt_.fakeCameras.empty()) headless->setCameraDevices(opt_.fakeCameras);
     headless->setLogSink([](const std::string& l) { Log::write(l); });
@@ -241,6 +243,7 @@ int Runner::run() {
     platform = sdl.get();
   }
 
+  ui::DebugGui::setShown(opt_.debug);
   EngineOptions eo;
   eo.fixedStep = opt_.headless || opt_.fixedDtGiven;
   eo.fixedDt = opt_.fixedDt;
@@ -272,6 +275,7 @@ int Runner::run() {
     size_t cursor = 0;
     using Clock = std::chrono::steady_clock;
     auto frameStart = Clock::now();
+    int appliedVSync = w.time().vSyncCount;
     for (long n = 0;; ++n) {
       FrameEvents in;
       in.touches = std::move(nextFrameTouches_);
@@ -290,6 +294,11 @@ int Runner::run() {
       if (n == 0) startStep.emplace(StartupProfile::kFirstFrame);
       engine.frame(in);
 
+      // Vertical sync as the game last asked for it (0: the frame-rate target paces).
+      if (w.time().vSyncCount != appliedVSync) {
+        appliedVSync = w.time().vSyncCount;
+        platform->setVSync(appliedVSync);
+      }
       // A real-time run keeps to the frame-rate target even where vsync is missing.
       if (!eo.fixedStep || (!opt_.headless && !injected_)) {
         int target = w.time().targetFrameRate;

@@ -21,6 +21,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/debug_gui.h"
 #include "game/navigation/MenusAnimationsManager.h"
 
 namespace mw {
@@ -82,8 +83,10 @@ void BM_CharacterSceneBuildCold(benchmark::State& st) {
 struct Running {
   BenchPlatform plat;
   std::unique_ptr<Engine> engine;
-  explicit Running(bool gl) {
+  // memoryMb: what the device check reads (1600 and less gives the low-polygon head).
+  explicit Running(bool gl, int memoryMb = 4096) {
     plat.gl = gl;
+    plat.memoryMb = memoryMb;
     engine = std::make_unique<Engine>(plat, EngineOptions{true, 1.0f / 60.0f});
     registerAllScenes(engine->world());
     engine->world().loadScene("Tobrik");
@@ -138,6 +141,47 @@ void BM_CharacterFrameRender1080x1920(benchmark::State& st) {
   st.counters["rss_mb"] = residentMb();
 }
 
+// The makeup workshop's frame with the high (0) or the low (1) polygon head, as the
+// device check gives them by memory; and with the frame-rate meter of a debug run (2:
+// high head, the meter drawn), whose cost is the difference from 0.
+void BM_CharacterHeadFrame1080x1920(benchmark::State& st) {
+  if (!glContext()) return st.SkipWithError("no GL ES context");
+  const int arg = int(st.range(0));
+  ui::DebugGui::setShown(arg == 2);
+  Running r(true, arg == 1 ? 1500 : 4096);
+  static const char* names[] = {"high head", "low head", "high head + meter"};
+  st.SetLabel(names[arg]);
+  Renderer& ren = r.engine->world().sys<Renderer>();
+  for (int i = 0; i < 120; ++i) r.engine->frame({}, {});
+  double cpu0 = processCpuMs();
+  for (auto _ : st) {
+    r.engine->frame({}, {});
+    bench::finishFrame();
+  }
+  st.counters["cpu_ms_all_threads"] = (processCpuMs() - cpu0) / double(std::max<int64_t>(1, st.iterations()));
+  st.counters["triangles"] = double(ren.triangles());
+  st.counters["draw_calls"] = double(ren.drawCalls());
+  if (auto* g = r.engine->world().sysIfAny<ui::DebugGui>()) {
+    size_t v = 0;
+    for (const UiBatch& b : g->drawList().batches) v += b.vertices.size();
+    st.counters["meter_vertices"] = double(v);
+  }
+  ui::DebugGui::setShown(false);
+}
+
+// The meter's own work on the CPU each frame: the debug interface's frame (the finger,
+// the window, the label) and the conversion of its triangles, without drawing.
+void BM_FrameRateMeterGui(benchmark::State& st) {
+  ui::DebugGui::setShown(true);
+  Running r(false);
+  r.engine->skipRender = true;
+  World& w = r.engine->world();
+  ui::DebugGui* gui = w.sysIfAny<ui::DebugGui>();
+  if (!gui || gui->clientCount() == 0) return st.SkipWithError("no meter");
+  for (auto _ : st) gui->frame(w.input(), 1.0f / 60.0f, kW, kH);
+  ui::DebugGui::setShown(false);
+}
+
 void BM_HeadMeshRaycast(benchmark::State& st) {
   Running r(false);
   World& w = r.engine->world();
@@ -161,4 +205,6 @@ BENCHMARK(mw::BM_CharacterSceneBuild)->DenseRange(0, 5)->Unit(benchmark::kMillis
 BENCHMARK(mw::BM_CharacterSceneBuildCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(mw::BM_CharacterFrameLogic)->Unit(benchmark::kMillisecond);
 BENCHMARK(mw::BM_CharacterFrameRender1080x1920)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(mw::BM_CharacterHeadFrame1080x1920)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(mw::BM_FrameRateMeterGui)->Unit(benchmark::kMicrosecond);
 BENCHMARK(mw::BM_HeadMeshRaycast)->Unit(benchmark::kMicrosecond);

@@ -36,6 +36,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   attachChallenge(w, *nav, *hub);
   attachPoseWorkshop(w, rig, *nav, *hub);
   attachFaceRig(w, rig, headAnim);
+  attachDeviceCheck(w, rig, *hub);
 }
 
 void registerCharacterLogic() {

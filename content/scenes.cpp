@@ -5,6 +5,7 @@
 #include "content/character/camera_rig.h"
 #include "content/character_logic.h"
 #include "content/character_scene.h"
+#include "content/debug_scene.h"
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
@@ -37,6 +38,7 @@ void registerAllScenes(World& w) {
   w.registerScene(kLoadingScreenScene, kLoadingScreenBuildIndex, buildLoadingScreenScene);
   w.registerScene(kCharacterSelectionScene, kCharacterSelectionBuildIndex, buildCharacterSelectionScene,
                   preloadCharacterSelection);
+  w.registerScene(DebugScene::kName, -1, buildDebugScene);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
     std::string key = kCharacterKeys[size_t(i)];
     w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {

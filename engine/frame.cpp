@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "engine/ui/debug_gui.h"
 #include "engine/ui/ui_system.h"
 #include "engine/anim/animation_system.h"
 #include "engine/physics/physics_system.h"
@@ -61,6 +62,8 @@ void Engine::frame(const FrameEvents& scripted) {
   if (in.quit) quit_ = true;
   if (in.screenWidth > 0 && in.screenHeight > 0) w.setScreenSize(in.screenWidth, in.screenHeight);
   w.input().beginFrame(in);
+  // the debug interface's frame claims the fingers on its windows before anyone looks
+  if (auto* gui = w.sysIfAny<ui::DebugGui>()) gui->frame(w.input(), tm.unscaledDeltaTime, w.screenWidth(), w.screenHeight());
   profile_.ms[FrameProfile::Input] = msSince(t);
 
   // 2. interface: canvas layout, pointer events for the controls under the fingers,

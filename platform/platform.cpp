@@ -34,6 +34,11 @@ std::string Platform::packagedResourceFolder() {
   return folder;
 }
 
+LightSensor& Platform::lightSensor() {
+  static NullLightSensor none;
+  return none;
+}
+
 void Platform::log(const std::string& line) const {
   if (logSink_) logSink_(line);
   else std::fprintf(stderr, "%s\n", line.c_str());

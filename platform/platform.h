@@ -13,6 +13,7 @@
 #include "platform/analytics.h"
 #include "platform/camera.h"
 #include "platform/permissions.h"
+#include "platform/light_sensor.h"
 
 namespace mw {
 
@@ -75,7 +76,8 @@ class Platform {
   virtual bool saveToGallery(const std::string& album, const std::string& fileName,
                              const PlatformPicture& pic) = 0;
   virtual bool share(const std::string& filePath, const std::string& attachmentName) = 0;
-  virtual float lightLux() = 0;
+  // The ambient light sensor (the null sensor where there is none).
+  virtual LightSensor& lightSensor();
   virtual void openUrl(const std::string& url) = 0;
 
   // Narrow services, each its own interface; a backend without one gives its null form.

@@ -102,3 +102,12 @@ play options options.jsonl --character Wynsa
 play cords cords.jsonl --character Zefi
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 play_each hair hair_colours.jsonl "_{bubbles,blue,ginger,rainbow,pose}.png"
+# A debug run: the frame-rate meter over the character scene, with the debug lines.
+shoot debug_meter --character Wynsa --debug
+# One character's high- and low-polygon heads, by the memory the device reports, side by side.
+shoot head_high --character Zefi --memory-mb 4096
+shoot head_low --character Zefi --memory-mb 1500
+python3 "$(dirname "$0")/side_by_side.py" "$OUT/heads_high_low.png" "$OUT/head_high.png" "$OUT/head_low.png"
+echo "demo: $OUT/heads_high_low.png"
+# The debug scene's three camera steps, the light sensor reading 312.5 lux.
+play debug_scene debug_scene.jsonl --scene DebugScene --light-lux 312.5

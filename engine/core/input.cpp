@@ -73,76 +73,14 @@ void Input::beginFrame(const std::vector<TouchEvent>& touches,
   beginFrame(e);
 }
 
-void Input::beginFrame(const FrameEvents& frameEvents) {
-  const std::vector<TouchEvent>& eventsIn = frameEvents.touches;
-  // 1. touches that finished last frame leave; the rest become stationary
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                }),
-                 touches_.end());
-  for (auto& t : touches_) {
-    t.phase = TouchPhase::Stationary;
-    t.deltaPosition = Vec2(0);
-  }
-  std::vector<TouchEvent> events = std::move(carried_);
-  carried_.clear();
-  events.insert(events.end(), eventsIn.begin(), eventsIn.end());
-  std::vector<int> begunNow;
-  // Fingers whose remaining events of this frame wait for the next one, in order: after
-  // a press that must stay visible for a frame, or after a lift followed by a new press.
-  std::vector<int> deferred;
-  auto isIn = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
-  for (const TouchEvent& e : events) {
-    if (isIn(deferred, e.id)) {
-      carried_.push_back(e);
-      continue;
-    }
-    Touch* t = nullptr;
-    for (auto& x : touches_)
-      if (x.id == e.id) t = &x;
-    switch (e.phase) {
-      case TouchPhase::Began:
-        if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
-          // Lifted earlier this frame: the new press is next frame's.
-          carried_.push_back(e);
-          deferred.push_back(e.id);
-        } else if (t) {  // a finger that never lifted: treat as a move
-          t->deltaPosition += e.position - t->position;
-          t->position = e.position;
-          if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
-        } else {
-          touches_.push_back(Touch{e.id, TouchPhase::Began, e.position, Vec2(0)});
-          begunNow.push_back(e.id);
-        }
-        break;
-      case TouchPhase::Moved:
-      case TouchPhase::Stationary:
-        if (t) {
-          if (e.position != t->position) {
-            t->deltaPosition += e.position - t->position;
-            t->position = e.position;
-            if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
-          }
-        }
-        break;
-      case TouchPhase::Ended:
-      case TouchPhase::Canceled:
-        if (t) {
-          if (isIn(begunNow, e.id)) {
-            carried_.push_back(e);  // keep the press visible for one frame
-            deferred.push_back(e.id);
-          } else {
-            t->deltaPosition += e.position - t->position;
-            t->position = e.position;
-            t->phase = e.phase;
-          }
-        }
-        break;
-    }
-  }
-  // 2. primary pointer follows the first finger
-  bool wasHeld = pointerHeld_;
+void Input::publish() {
+  touches_.clear();
+  for (const Touch& t : tracked_)
+    if (!claimed_.count(t.id)) touches_.push_back(t);
+  // 2. primary pointer follows the first finger the game sees
+  bool wasHeld = heldBefore_;
+  primaryId_ = primaryBefore_;
+  if (primaryId_ >= 0 && claimed_.count(primaryId_)) primaryId_ = -1;
   pointerDown_ = pointerUp_ = false;
   const Touch* first = nullptr;
   if (primaryId_ >= 0) first = touchById(primaryId_);
@@ -174,6 +112,88 @@ void Input::beginFrame(const FrameEvents& frameEvents) {
     pointerHeld_ = false;
     primaryId_ = -1;
   }
+}
+
+void Input::claim(int id) {
+  if (claimed_.insert(id).second) publish();
+}
+
+void Input::beginFrame(const FrameEvents& frameEvents) {
+  const std::vector<TouchEvent>& eventsIn = frameEvents.touches;
+  // 1. touches that finished last frame leave; the rest become stationary
+  tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(),
+                                [](const Touch& t) {
+                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                }),
+                 tracked_.end());
+  for (auto& t : tracked_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+  }
+  std::vector<TouchEvent> events = std::move(carried_);
+  carried_.clear();
+  events.insert(events.end(), eventsIn.begin(), eventsIn.end());
+  std::vector<int> begunNow;
+  // Fingers whose remaining events of this frame wait for the next one, in order: after
+  // a press that must stay visible for a frame, or after a lift followed by a new press.
+  std::vector<int> deferred;
+  auto isIn = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  for (const TouchEvent& e : events) {
+    if (isIn(deferred, e.id)) {
+      carried_.push_back(e);
+      continue;
+    }
+    Touch* t = nullptr;
+    for (auto& x : tracked_)
+      if (x.id == e.id) t = &x;
+    switch (e.phase) {
+      case TouchPhase::Began:
+        if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
+          // Lifted earlier this frame: the new press is next frame's.
+          carried_.push_back(e);
+          deferred.push_back(e.id);
+        } else if (t) {  // a finger that never lifted: treat as a move
+          t->deltaPosition += e.position - t->position;
+          t->position = e.position;
+          if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+        } else {
+          tracked_.push_back(Touch{e.id, TouchPhase::Began, e.position, Vec2(0)});
+          begunNow.push_back(e.id);
+        }
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        if (t) {
+          if (e.position != t->position) {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+          }
+        }
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (t) {
+          if (isIn(begunNow, e.id)) {
+            carried_.push_back(e);  // keep the press visible for one frame
+            deferred.push_back(e.id);
+          } else {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = e.phase;
+          }
+        }
+        break;
+    }
+  }
+  // A claimed finger is given back once it has left.
+  for (auto it = claimed_.begin(); it != claimed_.end();)
+    it = std::any_of(tracked_.begin(), tracked_.end(), [&](const Touch& t) { return t.id == *it; }) ? std::next(it)
+                                                                                                  : claimed_.erase(it);
+  heldBefore_ = pointerHeld_;
+  primaryBefore_ = primaryId_;
+  publish();
+
   // 3. keys and typing
   pressed_.clear();
   released_.clear();

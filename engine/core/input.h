@@ -65,6 +65,7 @@ class Input {
   void beginFrame(const FrameEvents& events);
   void beginFrame(const std::vector<TouchEvent>& touches, const std::vector<std::pair<std::string, bool>>& keys);
 
+  // The touches the game sees: every finger but the claimed ones.
   int touchCount() const { return int(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
   const Touch& touch(int i) const { return touches_.at(size_t(i)); }
@@ -85,8 +86,21 @@ class Input {
 
   void reset();
 
+  // Every finger, the claimed ones too (for the one that claims them).
+  const std::vector<Touch>& allTouches() const { return tracked_; }
+  // Takes the finger away from the game from now until it lifts: it leaves touches()
+  // and never becomes the primary pointer (a debug window under it owns it).
+  void claim(int id);
+  bool claimed(int id) const { return claimed_.count(id) > 0; }
+
  private:
+  void publish();  // touches() and the primary pointer from the tracked fingers
+
+  std::vector<Touch> tracked_;
   std::vector<Touch> touches_;
+  std::set<int> claimed_;
+  bool heldBefore_ = false;  // the pointer's state before this frame's fingers
+  int primaryBefore_ = -1;
   std::vector<TouchEvent> carried_;  // events deferred to the next frame
   int primaryId_ = -1;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;

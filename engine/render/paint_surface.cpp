@@ -50,6 +50,11 @@ void PaintSurface::setUp(MaterialPtr paintMaterial, MeshPtr hitMesh, bool wrapU)
   material_->setMainTexture(paint_);
 }
 
+void PaintSurface::setHitMesh(MeshPtr hitMesh) {
+  mesh_ = std::move(hitMesh);
+  texLength_ = mesh_ ? textureLengthOf(*mesh_) : 1.0f;
+}
+
 size_t PaintSurface::paintBytes() const { return paint_ ? paint_->pixels().rgba.size() : 0; }
 
 void PaintSurface::clear() {

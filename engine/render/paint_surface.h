@@ -27,6 +27,11 @@ class PaintSurface : public Component {
   // so a print near u = 0 or 1 continues on the other side.
   void setUp(MaterialPtr paintMaterial, MeshPtr hitMesh, bool wrapU);
 
+  // Another mesh for the hits (the same surface in more or fewer triangles, with the
+  // same texture coordinates): the paint already made stays.
+  void setHitMesh(MeshPtr hitMesh);
+  const MeshPtr& hitMesh() const { return mesh_; }
+
   // One brush print at the hit (its texture coordinate and triangle): radius `scale`
   // times one and a half texture lengths (the world length per texture unit, averaged
   // over the mesh); `color` where "_isEraser" is 0, the unpainted picture where it is 1.

@@ -57,7 +57,10 @@ void Renderer::renderFrame() {
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
-  if (std::none_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; }))
+  // A screen that no camera clears would show what an earlier frame left in it.
+  if (std::none_of(cams.begin(), cams.end(), [](Camera* c) {
+        return !c->targetTexture && (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox);
+      }))
     device_->clearScreen(screenWidth(), screenHeight());
   for (size_t i = 0; i < cams.size(); ++i) {
     Camera* c = cams[i];

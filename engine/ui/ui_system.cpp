@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/ui/debug_gui.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -447,7 +449,9 @@ void UiSystem::drawForCamera(Camera& cam) {
     for (Camera* k : o->getComponents<Camera>())
       if (k->enabled() && !k->targetTexture && (!last || k->depth >= last->depth)) last = k;
   }
-  if (last == &cam) drawOverlayCanvases();
+  if (last != &cam) return;
+  drawOverlayCanvases();
+  if (auto* gui = world_.sysIfAny<DebugGui>()) gui->draw();  // over every canvas
 }
 
 void UiSystem::drawOverlayCanvases() {

@@ -32,6 +32,9 @@ struct UiHit {
 
 class UiSystem : public System {
  public:
+  // Draws the canvases (and the debug interface over them) with the renderer's cameras;
+  // done when the first canvas comes, or by the debug interface.
+  void hookRenderer();
   explicit UiSystem(World& w);
   ~UiSystem() override;
 
@@ -88,7 +91,6 @@ class UiSystem : public System {
     Ref<GameObject> enter, press, drag;
     bool eligibleForClick = false;
   };
-  void hookRenderer();
   void drawCanvas(Canvas* c, Camera* cam, UiDrawList& out);
   void updateEnter(PointerState& st, GameObject* hit);
   void processDrag(PointerState& st);

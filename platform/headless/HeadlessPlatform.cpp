@@ -28,7 +28,8 @@ class SilentAudio : public AudioDevice {
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions opt) : opt_(std::move(opt)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions opt)
+    : opt_(std::move(opt)), light_(opt_.lightLux, [this] { rec_.query("lightLux"); }) {
   if (opt_.width <= 0) opt_.width = 540;
   if (opt_.height <= 0) opt_.height = 960;
 }
@@ -102,11 +103,6 @@ bool HeadlessPlatform::share(const std::string& filePath, const std::string& att
   bool ok = files::isFile(filePath);
   rec_.share(filePath, attachmentName, ok);
   return ok;
-}
-
-float HeadlessPlatform::lightLux() {
-  rec_.query("lightLux");
-  return opt_.lightLux;
 }
 
 void HeadlessPlatform::openUrl(const std::string& url) { rec_.url(url); }

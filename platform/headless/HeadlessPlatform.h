@@ -22,7 +22,7 @@ struct HeadlessOptions {
   std::string resourceFolder; // "" → the source tree's assets/
   int memoryMb = 4096;
   std::string language = "English";  // a name or a code ("de")
-  float lightLux = 0;
+  float lightLux = 0;         // the light sensor's fixed reading
 };
 
 class HeadlessPlatform : public Platform {
@@ -41,7 +41,7 @@ class HeadlessPlatform : public Platform {
   void setCameraDevices(std::vector<FakeCameraDevice> devices) { camera_.setDevices(std::move(devices)); }
   FakeCamera& fakeCamera() { return camera_; }
   ScriptedPermissions& scriptedPermissions() { return permissions_; }
-  void setLightLux(float lux) { opt_.lightLux = lux; }
+  void setLightLux(float lux) { light_.set(lux); }
   void queueEvent(const PlatformEvent& e) { queued_.push_back(e); }
   int pendingPermissionRequests() const { return permissions_.pending(); }
   ServicesRecorder& recorder() { return rec_; }
@@ -64,7 +64,7 @@ class HeadlessPlatform : public Platform {
   bool saveToGallery(const std::string& album, const std::string& fileName,
                      const PlatformPicture& pic) override;
   bool share(const std::string& filePath, const std::string& attachmentName) override;
-  float lightLux() override;
+  LightSensor& lightSensor() override { return light_; }
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return permissions_; }
   CameraService& camera() override { return camera_; }
@@ -75,6 +75,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   HeadlessOptions opt_;
+  FixedLightSensor light_;
   Platform* glHost_ = nullptr;
   std::string tempData_;
   ServicesRecorder rec_;

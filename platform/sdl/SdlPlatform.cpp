@@ -502,27 +502,9 @@ int SdlPlatform::runPermissionDialog(const std::string& title, const std::string
   return pressed == 0 ? 0 : pressed == 2 ? 2 : 1;         // closed: refused this once
 }
 
-float SdlPlatform::lightLux() {
-  rec_.query("lightLux");
-  double now = nowSeconds();
-  if (now - luxCheckedAt_ < 0.5) return lux_;
-  luxCheckedAt_ = now;
-  lux_ = 0;
-  std::error_code ec;
-  for (auto& d : fs::directory_iterator("/sys/bus/iio/devices", ec)) {
-    std::string v;
-    if (files::readWhole(d.path().string() + "/in_illuminance_input", kSysfsBytes, v)) {
-      lux_ = std::strtof(v.c_str(), nullptr);
-      break;
-    }
-    std::string raw, scale;
-    if (files::readWhole(d.path().string() + "/in_illuminance_raw", kSysfsBytes, raw)) {
-      float s = files::readWhole(d.path().string() + "/in_illuminance_scale", kSysfsBytes, scale) ? std::strtof(scale.c_str(), nullptr) : 1.0f;
-      lux_ = std::strtof(raw.c_str(), nullptr) * s;
-      break;
-    }
-  }
-  return lux_;
+LightSensor& SdlPlatform::lightSensor() {
+  if (!light_) light_ = openIioLightSensor([this] { return nowSeconds(); });
+  return *light_;
 }
 
 void SdlPlatform::openUrl(const std::string& url) {

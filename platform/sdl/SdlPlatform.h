@@ -59,7 +59,7 @@ class SdlPlatform : public Platform {
   bool saveToGallery(const std::string& album, const std::string& fileName,
                      const PlatformPicture& pic) override;
   bool share(const std::string& filePath, const std::string& attachmentName) override;
-  float lightLux() override;
+  LightSensor& lightSensor() override;
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
   CameraService& camera() override { return *camera_; }
@@ -92,8 +92,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<V4l2Camera> camera_;
   FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::vector<pid_t> openers_;  // desktop openers still running (reaped in pollEvents)
-  double luxCheckedAt_ = -10;
-  float lux_ = 0;
+  std::unique_ptr<LightSensor> light_;
   std::string dataFolder_;
 };
 

@@ -113,7 +113,7 @@ TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
   HeadlessPlatform p(o);
   EXPECT_EQ(p.systemLanguage(), "French");
   EXPECT_EQ(p.deviceMemoryMb(), 1024);
-  EXPECT_FLOAT_EQ(p.lightLux(), 12.5f);
+  EXPECT_FLOAT_EQ(p.lightSensor().lux(), 12.5f);
   EXPECT_EQ(p.screenWidth(), 100);
   EXPECT_FALSE(p.hasGl());
   p.openUrl("https://example.org/store");

@@ -57,6 +57,7 @@ class FakePlatform : public Platform {
   double now = 0;                      // nowSeconds(); tests move it by hand
   std::vector<PlatformEvent> pending;  // handed out (and cleared) by pollEvents()
   bool gl = false;                     // a GL ES 3 context is current (the caller made it)
+  FixedLightSensor light{0};           // the light sensor's reading
 
   std::string name() const override { return "fake"; }
   std::string dataFolder() override {
@@ -88,7 +89,7 @@ class FakePlatform : public Platform {
   AudioDevice& audio() override { return audio_; }
   bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
   bool share(const std::string&, const std::string&) override { return true; }
-  float lightLux() override { return 0; }
+  LightSensor& lightSensor() override { return light; }
   // What went out: opened addresses, dialogs, analytics events ({"event", "data"}).
   std::vector<std::string> urls;
   std::vector<nlohmann::json> dialogs;

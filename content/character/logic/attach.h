@@ -46,5 +46,8 @@ void attachChallenge(World& w, MenusAnimationsManager& nav, GameManagerScript& h
 // pose.cpp: the pose workshop's buttons, permissions and selfie mode, the background
 // pictures and the front camera's feed.
 void attachPoseWorkshop(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+// device_check.cpp: "DeviceCheck" with the frame-rate meter and the device check (the
+// head's two meshes), and the debug text's DebugScript, shown in debug runs.
+void attachDeviceCheck(World& w, CharacterRig& rig, GameManagerScript& hub);
 
 }  // namespace mw

@@ -46,6 +46,7 @@ void addInterface(CharacterBuild& b) {
   addPrompts(u, root);
   // The gear sits in the top right corner, across from the change-character button.
   addOptionsPanels(u, root, w.findIncludingInactive("MainMenuPanel"), Vec2(1, 1), Vec2(-115, -115), 150);
+  addDebugPanel(u, root);
 }
 
 }  // namespace mw

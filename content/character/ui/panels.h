@@ -41,5 +41,7 @@ void addPrompts(UiKit& u, GameObject* root);
 // whole run, under the persistent object (content/persistent_objects).
 class LoadManager;
 LoadManager* addLoadingOverlay(UiKit& u, GameObject* root);
+// debug_panel.cpp: "DebugText" (the debug lines) with "MemoryText" (the device memory).
+void addDebugPanel(UiKit& u, GameObject* root);
 
 }  // namespace mw
