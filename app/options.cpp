@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/number_text.h"
+#include "platform/gallery.h"
 #include "platform/language.h"
 
 namespace mw {
@@ -54,6 +55,8 @@ std::string usageText() {
          "  --dump FILE         write the state dump (JSON) at the end\n"
          "  --data-dir DIR      persistent data folder\n"
          "  --gallery-dir DIR   where gallery pictures go\n"
+         "  --clock TIME        headless runs: the local time pictures are named by, fixed\n"
+         "                      (2026-03-05T14:07:09)\n"
          "  --screen WxH        screen size in pixels (default 540x960)\n"
          "  --memory-mb N       device memory to report\n"
          "  --language CODE     system language to report (en, es, fr, de …)\n"
@@ -86,7 +89,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     }
     auto takesValue = [&](const std::string& f) {
       return f == "--scene" || f == "--character" || f == "--frames" || f == "--fixed-dt" ||
-             f == "--input" || f == "--dump" || f == "--data-dir" || f == "--gallery-dir" ||
+             f == "--input" || f == "--dump" || f == "--data-dir" || f == "--gallery-dir" || f == "--clock" ||
              f == "--screen" || f == "--memory-mb" || f == "--language" || f == "--seed" ||
              f == "--log" || f == "--fake-camera" || f == "--camera-facing" || f == "--light-lux";
     };
@@ -119,6 +122,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     } else if (flag == "--camera-facing") {
       if (value != "front" && value != "back") return bad("--camera-facing wants front or back, not '" + value + "'");
       o.camerasFaceBack = value == "back";
+    }
+    else if (flag == "--clock") {
+      std::tm t{};
+      if (!parseClock(value, t)) return bad("--clock wants a local time like 2026-03-05T14:07:09, not '" + value + "'");
+      o.clock = value;
     }
     else if (flag == "--frames") {
       if (!parseLong(value, 0, 100000000L, o.frames)) return bad("--frames wants a whole number ≥ 0, not '" + value + "'");

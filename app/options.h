@@ -21,6 +21,7 @@ struct Options {
   std::string dump;         // state dump written at the end
   std::string dataDir;
   std::string galleryDir;
+  std::string clock;  // headless: the gallery's fixed local time
   int screenW = 0, screenH = 0;  // 0: the platform's default (540 × 960 portrait)
   int memoryMb = 0;              // 0: the device's own
   std::string language;          // code ("de") or name ("German"); "" → the system's

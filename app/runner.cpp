@@ -215,6 +215,7 @@ int Runner::run() {
     HeadlessOptions ho;
     fillPlatformOptions(opt_, ho);
     ho.lightLux = opt_.lightLux;
+    ho.fixedClock = opt_.clock;
     headless = std::make_unique<HeadlessPlatform>(ho);
     if (!opt_.fakeCameras.empty()) headless->setCameraDevices(opt_.fakeCameras);
     headless->setLogSink([](const std::string& l) { Log::write(l); });
@@ -318,6 +319,7 @@ int Runner::run() {
 
     if (Prefs::instance().dirty() && !Prefs::instance().path().empty()) Prefs::instance().save();
     DiskCache::close();  // the entries still being written are finished
+    if (auto* hp = dynamic_cast<HeadlessPlatform*>(platform)) hp->flushPictures();  // and the pictures, for the dump
 
     if (!opt_.dump.empty()) {
       Json j = stateJson(engine);

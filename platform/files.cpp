@@ -53,8 +53,11 @@ std::string WriteFailure::message() const {
   return std::string("cannot ") + what + " " + file + ": " + reason();
 }
 
-bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
-                      WriteFailure* failure) {
+namespace {
+
+// The whole-file write of both forms: replacing rename, or a link that never replaces.
+bool writeWholeImpl(const std::string& path, const void* data, size_t size, bool makeFolders, bool exclusive,
+                    unsigned mode, WriteFailure* failure) {
   const std::string tmp = path + ".tmp";
   // Records the failed step; the temporary file never outlives a failure.
   auto fail = [&](WriteFailure::Step step, const std::string& file, int errnum, int fd) {
@@ -69,7 +72,7 @@ bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bo
     std::error_code ec;
     fs::create_directories(parent, ec);
   }
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (exclusive ? O_NOFOLLOW : 0), mode);
   if (fd < 0) return fail(WriteFailure::Step::Create, tmp, errno, -1);
   stage(WriteStage::Opened);
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -82,7 +85,26 @@ bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bo
   if (::fsync(fd) != 0 && errno != EINVAL) return fail(WriteFailure::Step::Flush, tmp, errno, fd);
   if (::close(fd) != 0) return fail(WriteFailure::Step::Close, tmp, errno, -1);
   stage(WriteStage::Synced);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(WriteFailure::Step::Rename, path, errno, -1);
+  if (exclusive) {
+    // link() refuses a taken name; the temporary name then goes.
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+      int e = errno;
+      if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP) return fail(WriteFailure::Step::Rename, path, e, -1);
+      // A file system without hard links: claim the name first, then rename onto it.
+      int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+      if (claim < 0) return fail(WriteFailure::Step::Rename, path, errno, -1);
+      ::close(claim);
+      if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int re = errno;
+        ::unlink(path.c_str());
+        return fail(WriteFailure::Step::Rename, path, re, -1);
+      }
+    } else {
+      ::unlink(tmp.c_str());
+    }
+  } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    return fail(WriteFailure::Step::Rename, path, errno, -1);
+  }
   stage(WriteStage::Renamed);
   // Make the rename itself durable; a failure here leaves a complete file either way.
   std::string dir = parent.empty() ? "." : parent.string();
@@ -92,6 +114,18 @@ bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bo
     ::close(dfd);
   }
   return true;
+}
+
+}  // namespace
+
+bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
+                      WriteFailure* failure) {
+  return writeWholeImpl(path, data, size, makeFolders, false, 0644, failure);
+}
+
+bool writeWholeNew(const std::string& path, const void* data, size_t size, unsigned mode, bool makeFolders,
+                   WriteFailure* failure) {
+  return writeWholeImpl(path, data, size, makeFolders, true, mode, failure);
 }
 
 static bool writeBytes(const std::string& path, const void* data, size_t n, std::string* error) {

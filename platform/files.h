@@ -34,6 +34,12 @@ struct WriteFailure {
 bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
                       WriteFailure* failure);
 
+// The same, for a file that must not exist yet: the finished temporary file is linked
+// to `path` only if nothing is there (never replacing it), with permission bits `mode`.
+// A taken name fails at Step::Rename with EEXIST and leaves no file behind.
+bool writeWholeNew(const std::string& path, const void* data, size_t size, unsigned mode, bool makeFolders,
+                   WriteFailure* failure);
+
 // writeWholeOrFail with the folders made and the error as WriteFailure::message().
 bool writeWhole(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);

@@ -34,6 +34,16 @@ std::string Platform::packagedResourceFolder() {
   return folder;
 }
 
+GalleryService& Platform::gallery() {
+  static NullGallery none;
+  return none;
+}
+
+ShareService& Platform::shareSheet() {
+  static NullShare none;
+  return none;
+}
+
 LightSensor& Platform::lightSensor() {
   static NullLightSensor none;
   return none;

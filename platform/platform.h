@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/permissions.h"
 #include "platform/light_sensor.h"
+#include "platform/gallery.h"
 
 namespace mw {
 
@@ -73,9 +74,6 @@ class Platform {
   virtual AudioDevice& audio() = 0;
 
   // Services
-  virtual bool saveToGallery(const std::string& album, const std::string& fileName,
-                             const PlatformPicture& pic) = 0;
-  virtual bool share(const std::string& filePath, const std::string& attachmentName) = 0;
   // The ambient light sensor (the null sensor where there is none).
   virtual LightSensor& lightSensor();
   virtual void openUrl(const std::string& url) = 0;
@@ -88,6 +86,11 @@ class Platform {
   // headless backends have none that would not stop the frames: they record it.
   virtual void showDialog(const std::string& title, const std::string& message, const std::string& yes,
                           const std::string& no, const std::string& url) = 0;
+
+  // The gallery and the share sheet (platform/gallery.h); a backend without them gives
+  // the null forms, whose jobs fail at once.
+  virtual GalleryService& gallery();
+  virtual ShareService& shareSheet();
 
   // Everything a service was asked, for the dump's "services" (headless records all).
   virtual nlohmann::json servicesJson() = 0;

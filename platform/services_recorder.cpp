@@ -9,20 +9,6 @@ void ServicesRecorder::call(const std::string& service, const Json& entry) {
   calls_.push_back(std::move(c));
 }
 
-void ServicesRecorder::gallery(const std::string& album, const std::string& name,
-                               const std::string& path, int width, int height, bool ok) {
-  Json e = {{"album", album}, {"name", name}, {"path", path},
-            {"width", width}, {"height", height}, {"ok", ok}};
-  gallery_.push_back(e);
-  call("gallery", e);
-}
-
-void ServicesRecorder::share(const std::string& file, const std::string& attachment, bool ok) {
-  Json e = {{"file", file}, {"attachment", attachment}, {"ok", ok}};
-  share_.push_back(e);
-  call("share", e);
-}
-
 void ServicesRecorder::permissionRequest(const std::string& permission) {
   Json e = {{"op", "request"}, {"permission", permission}};
   permissions_.push_back(e);
@@ -56,7 +42,7 @@ void ServicesRecorder::note(const std::string& service, const Json& entry) {
 }
 
 nlohmann::json ServicesRecorder::json() const {
-  Json j = {{"gallery", gallery_}, {"share", share_}, {"permissions", permissions_},
+  Json j = {{"permissions", permissions_},
             {"analytics", analytics_}, {"urls", urls_}, {"prefs", Json::object()},
             {"calls", calls_}};
   Json q = Json::object();

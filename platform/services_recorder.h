@@ -11,9 +11,6 @@ class ServicesRecorder {
  public:
   using Json = nlohmann::json;
 
-  void gallery(const std::string& album, const std::string& name, const std::string& path,
-               int width, int height, bool ok);
-  void share(const std::string& file, const std::string& attachment, bool ok);
   void permissionRequest(const std::string& permission);
   void permissionAnswer(const std::string& permission, const std::string& answer);
   void analytics(const std::string& name, const Json& data);
@@ -23,14 +20,14 @@ class ServicesRecorder {
   // Anything else a backend wants the dump to show ("camera", "audio" …).
   void note(const std::string& service, const Json& entry);
 
-  // {"gallery": [...], "share": [...], "permissions": [...], "analytics": [...],
+  // {"permissions": [...], "analytics": [...],
   //  "urls": [...], "prefs": {}, "queries": {...}, "calls": [...]}
   Json json() const;
   void clear();
 
  private:
   void call(const std::string& service, const Json& entry);
-  Json gallery_ = Json::array(), share_ = Json::array(), permissions_ = Json::array(),
+  Json permissions_ = Json::array(),
        analytics_ = Json::array(), urls_ = Json::array(), calls_ = Json::array();
   std::map<std::string, Json> notes_;
   std::map<std::string, long> queries_;

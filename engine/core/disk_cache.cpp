@@ -1,18 +1,13 @@
 #include "engine/core/disk_cache.h"
 
 #include <cctype>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <set>
-#include <thread>
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
-#include <malloc.h>
-#endif
 
 #include "engine/core/log.h"
+#include "platform/background_writer.h"
 #include "platform/build_id.h"
 #include "platform/files.h"
 
@@ -27,55 +22,12 @@ inline uint64_t rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
 constexpr char kMagic[8] = {'M', 'W', 'C', 'A', 'C', 'H', 'E', '1'};
 constexpr size_t kHeaderBytes = 8 + 4 * 8;
 
-struct Pending {
-  std::string path;
-  std::vector<uint8_t> bytes;
-};
-
 struct State {
   std::mutex m;
-  std::condition_variable wake, idle;
   std::string folder;
   uint64_t stamp = 0;
-  std::deque<Pending> queue;
-  bool writing = false, stopping = false;
-  std::thread writer;
   std::set<std::string> damagedLogged;
-
-  ~State() { stop(); }
-  void stop() {
-    {
-      std::lock_guard<std::mutex> g(m);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (writer.joinable()) writer.join();
-    stopping = false;
-  }
-  void run() {
-    std::unique_lock<std::mutex> l(m);
-    for (;;) {
-      wake.wait(l, [&] { return stopping || !queue.empty(); });
-      if (queue.empty()) break;  // stopping, and nothing is left to write
-      Pending p = std::move(queue.front());
-      queue.pop_front();
-      writing = true;
-      l.unlock();
-      std::string why;
-      if (!files::writeWhole(p.path, p.bytes, &why)) Log::write("Cache: " + why);
-      p = Pending{};
-      l.lock();
-      writing = false;
-      if (queue.empty()) {
-        // The entries' copies go back to the system, not just to this thread's heap.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizers bring their own allocator
-        malloc_trim(0);
-#endif
-        idle.notify_all();
-      }
-    }
-    idle.notify_all();
-  }
+  BackgroundWriter writer;
 };
 
 State& state() {
@@ -136,7 +88,7 @@ void DiskCache::open(const std::string& folder, const std::string& buildStamp) {
 
 void DiskCache::close() {
   State& s = state();
-  s.stop();
+  s.writer.stop();
   std::lock_guard<std::mutex> g(s.m);
   s.folder.clear();
 }
@@ -190,26 +142,21 @@ void DiskCache::store(const std::string& name, uint64_t key, std::vector<uint8_t
   State& s = state();
   std::lock_guard<std::mutex> g(s.m);
   if (s.folder.empty()) return;
-  Pending p;
-  p.path = files::join(s.folder, fileNameOf(name));
-  p.bytes.resize(kHeaderBytes + bytes.size());
-  std::memcpy(p.bytes.data(), kMagic, 8);
-  put64(p.bytes.data() + 8, s.stamp);
-  put64(p.bytes.data() + 16, key);
-  put64(p.bytes.data() + 24, bytes.size());
-  put64(p.bytes.data() + 32, contentHash(bytes.data(), bytes.size()));
-  if (!bytes.empty()) std::memcpy(p.bytes.data() + kHeaderBytes, bytes.data(), bytes.size());
-  s.queue.push_back(std::move(p));
-  if (!s.writer.joinable()) s.writer = std::thread([&s] { s.run(); });
-  s.wake.notify_one();
+  std::string path = files::join(s.folder, fileNameOf(name));
+  std::vector<uint8_t> entry(kHeaderBytes + bytes.size());
+  std::memcpy(entry.data(), kMagic, 8);
+  put64(entry.data() + 8, s.stamp);
+  put64(entry.data() + 16, key);
+  put64(entry.data() + 24, bytes.size());
+  put64(entry.data() + 32, contentHash(bytes.data(), bytes.size()));
+  if (!bytes.empty()) std::memcpy(entry.data() + kHeaderBytes, bytes.data(), bytes.size());
+  s.writer.post([path = std::move(path), entry = std::move(entry)] {
+    std::string why;
+    if (!files::writeWhole(path, entry, &why)) Log::write("Cache: " + why);
+  });
 }
 
-void DiskCache::flush() {
-  State& s = state();
-  std::unique_lock<std::mutex> l(s.m);
-  if (!s.writer.joinable()) return;
-  s.idle.wait(l, [&] { return s.queue.empty() && !s.writing; });
-}
+void DiskCache::flush() { state().writer.flush(); }
 
 void ByteWriter::u32(uint32_t v) { raw(&v, 4); }
 void ByteWriter::raw(const void* p, size_t n) {

@@ -177,6 +177,21 @@ bool writePng(const std::string& path, const Image& img, std::string* error) {
   return false;
 }
 
+Image imageFromRgb(const RgbPicture& pic) {
+  if (!pic.valid()) return Image();
+  Image img(pic.width, pic.height, 0x000000ffu);
+  for (int y = 0; y < pic.height; ++y) {
+    const uint8_t* src = pic.at(0, pic.height - 1 - y);
+    uint8_t* dst = img.at(0, y);
+    for (int x = 0; x < pic.width; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+    }
+  }
+  return img;
+}
+
 Image placeholderImage(int w, int h) {
   Image img(w, h);
   const int cell = 8;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgb_picture.h"
+
 namespace mw {
 
 struct Image {
@@ -30,6 +32,8 @@ constexpr long long kMaxPngPixels = 16ll * 1024 * 1024;
 bool decodePng(const uint8_t* bytes, size_t size, Image& out, std::string* error = nullptr);
 // Written whole or not at all (temporary file, then rename).
 bool writePng(const std::string& path, const Image& img, std::string* error = nullptr);
+// A frame picture (RGB, top row first) as an opaque Image (RGBA, rows bottom-up).
+Image imageFromRgb(const RgbPicture& pic);
 // A checkerboard used wherever a picture is missing, so the hole is visible.
 Image placeholderImage(int w = 64, int h = 64);
 

@@ -404,11 +404,6 @@ void GameManagerScript::CheckMatch() {
   if (ui::Text* t = ScoreGems_text ? ScoreGems_text->getComponent<ui::Text>() : nullptr) t->setText(gemsText(score_));
 }
 
-void GameManagerScript::Capture() {
-  // The read-back, the gallery and the editor's picture come with the photo itself.
-  Log::write("GameManagerScript: Capture is not built yet; no photo taken");
-}
-
 void GameManagerScript::SetChallengePos() {
   Vec3* targets[] = {&EyeBrow_v3,      &MouthController_v3, &SmileController_v3, &GrinController_v3,
                      &ZigZagController_v3, &NoseController_v3, &L_EyeLid_Top_v3, &L_EyeLid_Bot_v3,
@@ -474,11 +469,13 @@ void GameManagerScript::describe(Describer& d) {
   d.field("L_Eye_v3", L_Eye_v3).field("R_Eye_v3", R_Eye_v3).field("L_Ear_v3", L_Ear_v3);
   d.field("R_Ear_v3", R_Ear_v3).field("f", f).field("LookTarget", LookTarget);
   d.field("ShowHandles", ShowHandles).field("dazzled", dazzled).field("id", id);
-  d.field("pose_id", pose_id).field("camUIManager", camUIManager);
+  d.field("pose_id", pose_id).field("camUIManager", camUIManager).field("PhotoHint", PhotoHint);
+  d.op("Capture", this, &GameManagerScript::Capture);
+  d.op("Share", this, &GameManagerScript::Share);
+  d.op("ClearStickers", this, &GameManagerScript::ClearStickers);
   d.op("SetCanModify", this, &GameManagerScript::SetCanModify);
   d.op("InverShowHandles", this, &GameManagerScript::InverShowHandles);
   d.op("ChangeCharacter", this, &GameManagerScript::ChangeCharacter);
-  d.op("Capture", this, &GameManagerScript::Capture);
   d.op("GoMakeUp", this, &GameManagerScript::GoMakeUp);
   d.op("Reset", this, &GameManagerScript::Reset);
   d.op("SaveGrimace", this, &GameManagerScript::SaveGrimace);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/describe.h"
+#include "platform/gallery.h"
 
 namespace mw {
 
@@ -71,6 +72,9 @@ class GameManagerScript : public Component {
   ObjRef LookTarget;
   bool ShowHandles = false;
   ObjRef camUIManager;
+  // A short text over the photo editor: "saved" after a share, "could not save" when the
+  // gallery or the share failed.
+  ObjRef PhotoHint;
 
   void start() override;
   void describe(Describer& d) override;
@@ -107,8 +111,6 @@ class GameManagerScript : public Component {
   void StopResetTweens();
   // Sends the head back to its idle animation when it is elsewhere.
   void CheckReturnAnimationIddle();
-  // Takes the photo (the pose workshop's camera button, after its permissions).
-  void Capture();
 
   // The face-matching challenge. NewChallenge throws a random grimace with the interface
   // hidden and the face untouchable, photographs it into `Model` at 2.5 s and springs the
@@ -129,6 +131,17 @@ class GameManagerScript : public Component {
   // The gem reward text of a rounded score.
   static const char* gemsText(int rounded);
 
+  // The photo (the capture group). Capture (the pose workshop's camera button, once its
+  // permissions are granted) hides the interface, reads the next drawn frame into the
+  // editor's photo and saves it to the gallery; Share reads the editor
+  // screen, saves it to the gallery again, records it with the face under the share's
+  // number and hands it to the share sheet, then clears the stickers and the label.
+  void Capture();
+  void Share();
+  // Destroys every active object tagged "sticker" but the template "StickerPrefab".
+  void ClearStickers();
+  static constexpr const char* kShareAttachment = "Image.png";
+
   // The fourteen controllers in snapshot order.
   std::vector<GameObject*> faceRig() const;
   // The challenge targets in snapshot order.
@@ -147,6 +160,13 @@ class GameManagerScript : public Component {
   Routine SetupChallenge();
   // The target picture into `Model`, in place of the previous one.
   void showTarget(const RgbPicture& pic);
+  Routine TakeScreenshot();
+  Routine ShareCapture();
+  // Tells the child how a gallery save or a share went once it has: a failure is logged
+  // and hinted; a share that went through shows the "saved" confirmation.
+  Routine TellWhenDone(PictureJobPtr job, bool isShare);
+  Routine ShowHint(std::string key);
+  void DeleteText();
 
   Vec3 EyeBrow_v3{0}, MouthController_v3{0}, SmileController_v3{0}, GrinController_v3{0},
       ZigZagController_v3{0}, NoseController_v3{0}, L_EyeLid_Top_v3{0}, R_EyeLid_Top_v3{0},
@@ -160,6 +180,9 @@ class GameManagerScript : public Component {
   // Set while SetupChallenge throws its random grimace: only that one becomes the target.
   bool challengePose_ = false;
   int score_ = -1;
+  bool capturing_ = false;   // TakeScreenshot is under way
+  bool sharing_ = false;     // ShareCapture is under way
+  int hintSerial_ = 0;       // the latest hint; an older one does not hide it
 };
 
 // The hub of the running scene, looked up on the main camera's object.

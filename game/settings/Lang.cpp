@@ -26,6 +26,9 @@ const Row kTable[] = {
      "Sie werden alle Ihre Änderungen verlieren.\nFortsetzen? "},
     {"GS003", "Please wait...", "Por favor espera...", "Patientez s'il vous plait...", "Warten Sie mal..."},
     {"GS004", "Loading...", "Cargando...", "Chargement...", "Wird geladen..."},
+    {"PH001", "Saved!", "¡Guardado!", "Enregistré !", "Gespeichert!"},
+    {"PH002", "The photo could not be saved", "No se pudo guardar la foto", "La photo n'a pas pu être enregistrée",
+     "Das Foto konnte nicht gespeichert werden"},
     {"GS013", "You like the game ?", "¿Te gusta el juego?", "Vous aimez notre jeu ?", "Du magst das Spiel?"},
     {"GS014", "No thanks", "No, gracias", "Non merci", "Nein, danke"},
     // The grown-up check in front of anything that leaves the game, and the options

@@ -29,12 +29,18 @@ class SilentAudio : public AudioDevice {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions opt)
-    : opt_(std::move(opt)), light_(opt_.lightLux, [this] { rec_.query("lightLux"); }) {
+    : opt_(std::move(opt)),
+      light_(opt_.lightLux, [this] { rec_.query("lightLux"); }),
+      gallery_(writer_, [this] { return opt_.galleryFolder; }),
+      share_(writer_, [this] { return dataFolder(); }, [](const std::string&, std::string&) { return true; }) {
   if (opt_.width <= 0) opt_.width = 540;
   if (opt_.height <= 0) opt_.height = 960;
+  std::tm t{};
+  if (!opt_.fixedClock.empty() && parseClock(opt_.fixedClock, t)) gallery_.fixClock(t);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
+  writer_.stop();  // the pictures still being written are finished before the folders go
   if (!tempData_.empty()) files::removeTree(tempData_);
 }
 
@@ -80,31 +86,6 @@ AudioDevice& HeadlessPlatform::audio() {
   return *audio_;
 }
 
-bool HeadlessPlatform::saveToGallery(const std::string& album, const std::string& fileName,
-                                     const PlatformPicture& pic) {
-  if (!files::isPlainFileName(album) || !files::isPlainFileName(fileName)) {
-    log("Gallery: refused the name '" + album + "/" + fileName + "'");
-    rec_.gallery(album, fileName, "", pic.width, pic.height, false);
-    return false;
-  }
-  std::string path;
-  bool ok = pic.width > 0 && pic.height > 0;
-  if (!opt_.galleryFolder.empty()) {
-    path = files::join(files::join(opt_.galleryFolder, album), fileName);
-    std::string err;
-    ok = writePictureAsPng(path, pic, &err);
-    if (!ok) log("Gallery: " + err);
-  }
-  rec_.gallery(album, fileName, path, pic.width, pic.height, ok);
-  return ok;
-}
-
-bool HeadlessPlatform::share(const std::string& filePath, const std::string& attachmentName) {
-  bool ok = files::isFile(filePath);
-  rec_.share(filePath, attachmentName, ok);
-  return ok;
-}
-
 void HeadlessPlatform::openUrl(const std::string& url) { rec_.url(url); }
 
 void HeadlessPlatform::showDialog(const std::string& title, const std::string& message, const std::string& yes,
@@ -114,6 +95,8 @@ void HeadlessPlatform::showDialog(const std::string& title, const std::string& m
 
 nlohmann::json HeadlessPlatform::servicesJson() {
   nlohmann::json j = rec_.json();
+  j["gallery"] = gallery_.records();
+  j["share"] = share_.records();
   j["pendingPermissions"] = permissions_.pendingJson();
   j["cameraOpen"] = camera_.openDevices();
   j["dataFolder"] = opt_.dataFolder.empty() ? tempData_ : opt_.dataFolder;

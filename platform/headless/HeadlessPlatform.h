@@ -10,6 +10,8 @@
 
 #include "platform/headless/fake_camera.h"
 #include "platform/headless/scripted_permissions.h"
+#include "platform/background_writer.h"
+#include "platform/gallery.h"
 #include "platform/platform.h"
 #include "platform/services_recorder.h"
 
@@ -19,6 +21,7 @@ struct HeadlessOptions {
   int width = 540, height = 960;
   std::string dataFolder;     // "" → a fresh temporary folder, removed at the end
   std::string galleryFolder;  // "" → gallery saves are only recorded
+  std::string fixedClock;     // "2026-03-05T14:07:09": the gallery's local time, fixed
   std::string resourceFolder; // "" → the source tree's assets/
   int memoryMb = 4096;
   std::string language = "English";  // a name or a code ("de")
@@ -61,9 +64,12 @@ class HeadlessPlatform : public Platform {
 
   AudioDevice& audio() override;
 
-  bool saveToGallery(const std::string& album, const std::string& fileName,
-                     const PlatformPicture& pic) override;
-  bool share(const std::string& filePath, const std::string& attachmentName) override;
+  // Gallery saves go to galleryFolder; the share attachment is written in the data
+  // folder and its opening only recorded.
+  GalleryService& gallery() override { return gallery_; }
+  ShareService& shareSheet() override { return share_; }
+  // Waits for the pictures still being written.
+  void flushPictures() { writer_.flush(); }
   LightSensor& lightSensor() override { return light_; }
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return permissions_; }
@@ -85,6 +91,9 @@ class HeadlessPlatform : public Platform {
   std::vector<PlatformEvent> queued_;
   std::unique_ptr<AudioDevice> audio_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  BackgroundWriter writer_;
+  FolderGallery gallery_;
+  FileShare share_;
 };
 
 }  // namespace mw

@@ -2,8 +2,6 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +14,6 @@
 #include "platform/language.h"
 #include "platform/png_file.h"
 
-extern char** environ;
 
 namespace mw {
 
@@ -170,7 +167,14 @@ bool drawsInSoftware() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make_unique<Impl>()) {
+// The desktop has no share sheet: the attachment goes, from a private folder in the data
+// folder, to the person's default picture program.
+SdlPlatform::SdlPlatform(SdlOptions opt)
+    : opt_(std::move(opt)),
+      impl_(std::make_unique<Impl>()),
+      gallery_(writer_, [this] { return picturesFolder(); }),
+      share_(writer_, [this] { return dataFolder(); },
+             [this](const std::string& path, std::string& why) { return opener_(path, why); }) {
   // The question is the game itself run as the dialog (app/main.cpp); a hidden
   // window's run has nobody to ask.
   std::unique_ptr<PermissionDialog> dialog;
@@ -243,7 +247,7 @@ SdlPlatform::SdlPlatform(SdlOptions opt) : opt_(std::move(opt)), impl_(std::make
 
 SdlPlatform::~SdlPlatform() {
   impl_->audio.reset();
-  for (pid_t p : openers_) waitpid(p, nullptr, WNOHANG);
+  writer_.stop();  // the pictures still being written are finished
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
   // Destroying the offscreen (EGL pbuffer) window makes Mesa drop per-process state
   // that the leak checker then reports; headless runs end with the process anyway, so
@@ -303,8 +307,6 @@ std::vector<PlatformEvent> SdlPlatform::pollEvents() {
   std::vector<PlatformEvent> out;
   // Permission answers and finished openers from earlier frames.
   permissions_->deliverDue();
-  for (auto it = openers_.begin(); it != openers_.end();)
-    it = waitpid(*it, nullptr, WNOHANG) != 0 ? openers_.erase(it) : it + 1;
 
   Impl& m = *impl_;
   int winW = 0, winH = 0;
@@ -452,39 +454,6 @@ std::string SdlPlatform::picturesFolder() const {
   return opt_.galleryFolder.empty() ? xdgPicturesFolder() : opt_.galleryFolder;
 }
 
-bool SdlPlatform::saveToGallery(const std::string& album, const std::string& fileName,
-                                const PlatformPicture& pic) {
-  if (!files::isPlainFileName(album) || !files::isPlainFileName(fileName)) {
-    log("Gallery: refused the name '" + album + "/" + fileName + "'");
-    rec_.gallery(album, fileName, "", pic.width, pic.height, false);
-    return false;
-  }
-  std::string path = files::join(files::join(picturesFolder(), album), fileName);
-  std::string err;
-  bool ok = writePictureAsPng(path, pic, &err);
-  if (!ok) log("Gallery: " + err);
-  rec_.gallery(album, fileName, path, pic.width, pic.height, ok);
-  return ok;
-}
-
-bool SdlPlatform::share(const std::string& filePath, const std::string& attachmentName) {
-  if (!files::isFile(filePath)) {
-    log("Share: no file " + filePath);
-    rec_.share(filePath, attachmentName, false);
-    return false;
-  }
-  // The desktop has no share sheet: the picture goes to the user's opener. No shell is
-  // involved, so nothing in the path is ever interpreted.
-  std::string prog = "xdg-open", path = filePath;
-  char* argv[] = {prog.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  bool ok = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
-  if (ok) openers_.push_back(pid);
-  else log("Share: the desktop opener could not start");
-  rec_.share(filePath, attachmentName, ok);
-  return ok;
-}
-
 int SdlPlatform::runPermissionDialog(const std::string& title, const std::string& message) {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Allow"},
@@ -520,6 +489,8 @@ void SdlPlatform::showDialog(const std::string& title, const std::string& messag
 
 nlohmann::json SdlPlatform::servicesJson() {
   nlohmann::json j = rec_.json();
+  j["gallery"] = gallery_.records();
+  j["share"] = share_.records();
   j["dataFolder"] = dataFolder_;
   return j;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/background_writer.h"
+#include "platform/gallery.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop_permissions.h"
 #include "platform/sdl/v4l2_camera.h"
@@ -56,9 +58,8 @@ class SdlPlatform : public Platform {
 
   AudioDevice& audio() override;
 
-  bool saveToGallery(const std::string& album, const std::string& fileName,
-                     const PlatformPicture& pic) override;
-  bool share(const std::string& filePath, const std::string& attachmentName) override;
+  GalleryService& gallery() override { return gallery_; }
+  ShareService& shareSheet() override { return share_; }
   LightSensor& lightSensor() override;
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
@@ -91,9 +92,13 @@ class SdlPlatform : public Platform {
   std::unique_ptr<DesktopPermissions> permissions_;
   std::unique_ptr<V4l2Camera> camera_;
   FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
-  std::vector<pid_t> openers_;  // desktop openers still running (reaped in pollEvents)
   std::unique_ptr<LightSensor> light_;
   std::string dataFolder_;
+  // The writer goes before the opener its share jobs call, the services before it.
+  DesktopOpener opener_;
+  BackgroundWriter writer_;
+  FolderGallery gallery_;
+  FileShare share_;
 };
 
 }  // namespace mw

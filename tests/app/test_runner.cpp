@@ -37,8 +37,8 @@ class Probe : public Component {
                                               [this](Permission, PermissionAnswer a) { answer = permissionAnswerName(a); });
   }
   void Save() {
-    PlatformPicture pic{4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)};
-    world().platform()->saveToGallery("Album", "pic.png", pic);
+    RgbPicture pic{4, 2, std::vector<uint8_t>(4 * 2 * 3, 200)};
+    world().platform()->gallery().save("Album", "pic.png", std::move(pic));
   }
   void Remember(int v) { Prefs::instance().setInt("remembered", v); }
   void Rate(int stars) { world().platform()->analytics().event("RateUs", {{"Stars", stars}}); }

@@ -69,36 +69,44 @@ TEST(HeadlessPlatform, AnAnswerForAStrangerPermissionIsLoggedAndKeptNowhere) {
   EXPECT_EQ(permissionFromString("android.permission.camera"), std::nullopt);
 }
 
-TEST(HeadlessPlatform, GallerySavesArePngFilesAndUnsafeNamesAreRefused) {
+// The headless gallery writes into --gallery-dir at the fixed clock's time and records
+// each save with its result; the share attachment is written and its opening recorded.
+TEST(HeadlessPlatform, GalleryAndShareWriteTheirFilesAndRecordEveryRequest) {
   TempDir dir("mw-platform-test");
   HeadlessOptions o;
-  o.galleryFolder = dir.path;
+  o.galleryFolder = dir.path + "/gallery";
+  o.dataFolder = dir.path + "/data";
+  o.fixedClock = "2026-03-05T14:07:09";
   HeadlessPlatform p(o);
-  PlatformPicture pic{3, 2, std::vector<uint8_t>(3 * 2 * 4, 0)};
-  pic.rgba[0] = 255;  // bottom-left pixel red
-  pic.rgba[3] = 255;
-  ASSERT_TRUE(p.saveToGallery("Album", "a.png", pic));
+  std::tm t = p.gallery().localTime();
+  EXPECT_EQ(t.tm_year + 1900, 2026);
+  EXPECT_EQ(t.tm_sec, 9);
+  RgbPicture pic{3, 2, std::vector<uint8_t>(3 * 2 * 3, 0)};
+  pic.rgb[0] = 255;  // top-left pixel red
+  PictureJobPtr saved = p.gallery().save("Album", "a.png", pic);
+  PictureJobPtr shared = p.shareSheet().share(pic, "Image.png");
+  PictureJobPtr refused = p.gallery().save("..", "x.png", pic);
+  EXPECT_TRUE(refused->finished() && !refused->ok());
+  p.flushPictures();
+  ASSERT_TRUE(saved->finished() && saved->ok()) << saved->error();
+  EXPECT_EQ(saved->path(), dir.path + "/gallery/Album/a.png");
   Image back;
-  ASSERT_TRUE(readPng(dir.path + "/Album/a.png", back));
+  ASSERT_TRUE(readPng(saved->path(), back));
   EXPECT_EQ(back.width, 3);
-  EXPECT_EQ(back.height, 2);
-  EXPECT_EQ(back.at(0, 0)[0], 255);  // rows stay bottom-up through the file
-  EXPECT_EQ(back.at(0, 1)[0], 0);
+  EXPECT_EQ(back.at(0, 1)[0], 255);  // the top row is the file's first
+  EXPECT_EQ(back.at(0, 0)[0], 0);
+  ASSERT_TRUE(shared->ok()) << shared->error();
+  EXPECT_EQ(fs::path(shared->path()).filename(), "Image.png");
+  EXPECT_EQ(fs::path(shared->path()).parent_path().parent_path(), fs::path(dir.path + "/data"));
 
-  using namespace std::string_literals;
-  for (auto [album, name] : {std::pair{".."s, "x.png"s}, {"Album"s, "../x.png"s}, {"A/B"s, "x.png"s}, {"Album"s, ""s},
-                             {"Album"s, "x.png\0.txt"s}})
-    EXPECT_FALSE(p.saveToGallery(album, name, pic)) << album << "/" << name;
-  EXPECT_FALSE(fs::exists(dir.path + "/x.png"));
-  EXPECT_FALSE(fs::exists(dir.path + "/Album/x.png"));
-  PlatformPicture broken{4, 4, std::vector<uint8_t>(5)};
-  EXPECT_FALSE(p.saveToGallery("Album", "broken.png", broken));
-  EXPECT_FALSE(fs::exists(dir.path + "/Album/broken.png"));
-
-  auto g = p.servicesJson()["gallery"];
-  ASSERT_EQ(g.size(), 7u);
-  EXPECT_TRUE(g[0]["ok"].get<bool>());
-  EXPECT_FALSE(g[6]["ok"].get<bool>());
+  auto s = p.servicesJson();
+  ASSERT_EQ(s["gallery"].size(), 2u);
+  EXPECT_EQ(s["gallery"][0]["path"], saved->path());
+  EXPECT_TRUE(s["gallery"][0]["ok"].get<bool>());
+  EXPECT_FALSE(s["gallery"][1]["ok"].get<bool>());
+  ASSERT_EQ(s["share"].size(), 1u);
+  EXPECT_EQ(s["share"][0]["attachment"], "Image.png");
+  EXPECT_EQ(s["share"][0]["path"], shared->path());
 }
 
 TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
@@ -119,17 +127,11 @@ TEST(HeadlessPlatform, ServicesAreRecordedAndFactsComeFromOptions) {
   p.openUrl("https://example.org/store");
   p.analytics().event("RateUs", {{"Stars", 5}});
   p.analytics().event("RateUs", {{"Stars", 2}});
-  std::string shared = dir.path + "/Image.png";
-  ASSERT_TRUE(files::writeWhole(shared, std::string("png")));
-  EXPECT_TRUE(p.share(shared, "Image.png"));
-  EXPECT_FALSE(p.share(dir.path + "/missing.png", "Image.png"));
 
   auto s = p.servicesJson();
   EXPECT_EQ(s["urls"], nlohmann::json::array({"https://example.org/store"}));
   EXPECT_EQ(s["analytics"][1]["data"]["Stars"], 2);
-  EXPECT_EQ(s["share"][0]["attachment"], "Image.png");
-  EXPECT_FALSE(s["share"][1]["ok"].get<bool>());
-  EXPECT_EQ(s["calls"].size(), 5u);
+  EXPECT_EQ(s["calls"].size(), 3u);
   EXPECT_EQ(s["queries"]["lightLux"], 1);
   std::string lines;
   ASSERT_TRUE(files::readWhole(dir.path + "/analytics.jsonl", 64 * files::kMiB, lines));

@@ -5,7 +5,9 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -151,14 +153,18 @@ TEST(SdlPlatform, PermissionsWithoutAWayToAskAreDeniedAndDeliveredLater) {
 TEST(SdlPlatform, GalleryRefusesNamesThatAreNotPlainFileNames) {
   using namespace std::string_literals;
   SdlPlatform& p = platform();
-  PlatformPicture pic{2, 2, std::vector<uint8_t>(2 * 2 * 4, 255)};
+  RgbPicture pic{2, 2, std::vector<uint8_t>(2 * 2 * 3, 255)};
   const std::string gallery = p.picturesFolder();
   for (auto [album, name] : {std::pair{"Album"s, "x.png\0.txt"s}, {"Al\0bum"s, "x.png"s}, {"Album"s, "../x.png"s},
-                             {".."s, "x.png"s}, {"Album"s, ""s}})
-    EXPECT_FALSE(p.saveToGallery(album, name, pic)) << testing::PrintToString(album + "/" + name);
+                             {".."s, "x.png"s}, {"Album"s, ""s}}) {
+    PictureJobPtr job = p.gallery().save(album, name, pic);
+    EXPECT_TRUE(job->finished() && !job->ok()) << testing::PrintToString(album + "/" + name);
+  }
   EXPECT_FALSE(std::filesystem::exists(gallery + "/Album/x.png"));
   EXPECT_FALSE(std::filesystem::exists(gallery + "/Al"));
   EXPECT_FALSE(std::filesystem::exists(gallery + "/x.png"));
-  ASSERT_TRUE(p.saveToGallery("Album", "x.png", pic));
+  PictureJobPtr job = p.gallery().save("Album", "x.png", pic);
+  while (!job->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(job->ok()) << job->error();
   EXPECT_TRUE(std::filesystem::exists(gallery + "/Album/x.png"));
 }

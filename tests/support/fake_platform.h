@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/background_writer.h"
+#include "platform/gallery.h"
 #include "platform/platform.h"
 
 namespace mw {
@@ -43,6 +46,7 @@ class FakePlatform : public Platform {
  public:
   FakePlatform() = default;
   ~FakePlatform() override {
+    writer_.stop();
     if (ownsDataDir_) {
       std::error_code ec;
       std::filesystem::remove_all(dataDir, ec);
@@ -58,6 +62,8 @@ class FakePlatform : public Platform {
   std::vector<PlatformEvent> pending;  // handed out (and cleared) by pollEvents()
   bool gl = false;                     // a GL ES 3 context is current (the caller made it)
   FixedLightSensor light{0};           // the light sensor's reading
+  std::string galleryDir;              // gallery pictures go here ("": recorded, not written)
+  std::vector<std::string> opened;     // the share attachments handed on, in order
 
   std::string name() const override { return "fake"; }
   std::string dataFolder() override {
@@ -87,8 +93,6 @@ class FakePlatform : public Platform {
   bool hasGl() override { return gl; }
   double nowSeconds() override { return now; }
   AudioDevice& audio() override { return audio_; }
-  bool saveToGallery(const std::string&, const std::string&, const PlatformPicture&) override { return true; }
-  bool share(const std::string&, const std::string&) override { return true; }
   LightSensor& lightSensor() override { return light; }
   // What went out: opened addresses, dialogs, analytics events ({"event", "data"}).
   std::vector<std::string> urls;
@@ -111,10 +115,23 @@ class FakePlatform : public Platform {
 
   FakePermissions permissionsService;
   CameraService* cameraService = nullptr;  // not owned; null: no cameras
+  GalleryService& gallery() override { return gallery_; }
+  ShareService& shareSheet() override { return share_; }
+  FolderGallery& folderGallery() { return gallery_; }
+  // Waits for the pictures still being written.
+  void flushPictures() { writer_.flush(); }
 
  private:
   FakeAudioDevice audio_;
   bool ownsDataDir_ = false;
+  std::mutex openedMutex_;
+  BackgroundWriter writer_;
+  FolderGallery gallery_{writer_, [this] { return galleryDir; }};
+  FileShare share_{writer_, [this] { return dataFolder(); }, [this](const std::string& path, std::string&) {
+                     std::lock_guard<std::mutex> g(openedMutex_);
+                     opened.push_back(path);
+                     return true;
+                   }};
 };
 
 }  // namespace mw

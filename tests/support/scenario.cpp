@@ -43,7 +43,11 @@ Run run(const Setup& s, const std::string& scriptPath, const std::string& script
   std::string script = scriptPath;
   if (!scriptText.empty()) {
     script = r.dir + "/script.jsonl";
-    std::ofstream(script) << scriptText;
+    // "@DIR" stands for the run's folder (screenshots go there).
+    std::string text = scriptText;
+    for (size_t at = text.find("@DIR"); at != std::string::npos; at = text.find("@DIR", at + r.dir.size()))
+      text.replace(at, 4, r.dir);
+    std::ofstream(script) << text;
   } else if (!script.empty() && script[0] != '/') {
     script = std::string(MW_SOURCE_DIR) + "/tests/scenarios/" + script;
   }

@@ -30,7 +30,8 @@ struct Setup {
 };
 
 // `scriptPath` is relative to tests/scenarios/ unless absolute; `scriptText` (when not
-// empty) is written to a temporary file and used instead.
+// empty) is written to a temporary file and used instead, "@DIR" in it standing for the
+// run's folder.
 Run run(const Setup& s, const std::string& scriptPath, const std::string& scriptText = "");
 
 // run(), expecting a clean run: exit 0, a dump written, no script line failed.

@@ -73,6 +73,8 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
 
   // The photo editor, as far as the choreography reaches it (the pose workshop's
   // buttons and the background are wired in pose.cpp).
+  if (ui::Button* share = button("ShareBtn"))
+    share->onClick.add([h] { if (h) h->Share(); }, "GameManagerScript.Share");
   if (GameObject* editor = w.findIncludingInactive("PhotoEditor")) {
     auto* ed = editor->addComponent<ScreenshotEditScript>();
     ed->CanvasParent = w.findIncludingInactive("StickerLayer");

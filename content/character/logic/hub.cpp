@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/RateUs.h"
+#include "game/photo/CameraUIManager.h"
 #include "game/startup/LoadManager.h"
 
 namespace mw {
@@ -22,8 +23,15 @@ void attachHub(World& w, CharacterRig& rig, GameManagerScript& hub, Animator* he
                              {&hub.CancelBtn, "CancelBtn"}, {&hub.TextOnScreenshot, "TextOnScreenshot"},
                              {&hub.EditTextBtn, "EditTextBtn"}, {&hub.DeleteZone, "DeleteZone"},
                              {&hub.ChangeCharacterButton, "ChangeCharacterButton"},
-                             {&hub.ScreenshotImg, "ScreenshotImg"}})
+                             {&hub.ScreenshotImg, "ScreenshotImg"},
+                             {&hub.G_ShareDisapearParent, "ShareDisapearParent"}})
     *field = w.findIncludingInactive(name);
+  hub.PhotoHint = w.findIncludingInactive("PhotoHint");
+  // The photo is read on the scene camera, which draws last before the interface.
+  auto* photo = hub.gameObject()->addComponent<CameraUIManager>();
+  photo->cam = hub.gameObject()->getComponent<Camera>();
+  if (GameObject* bg = w.findIncludingInactive("PhotoBackgroundCamera")) photo->camBackground = bg->getComponent<Camera>();
+  hub.camUIManager = hub.gameObject();
   hub.gameObject()->addComponent<RandomGrimaceKey>()->hub = &hub;
 }
 

@@ -1,11 +1,37 @@
 #include "content/character/ui/panels.h"
+#include "content/character/builders.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace mw {
 
 // The pose workshop's picture behind the capture, and the editor of a taken photo.
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
-  GameObject* bgPanel = u.stretch("BackgroundPanel", root);
-  GameObject* bgImage = u.stretch("I_background", bgPanel);
+  u.stretch("BackgroundPanel", root);
+  // The flat background picture stands behind the character in a photo: its own canvas
+  // on a camera that draws before the scene camera, both off but while a photo is taken.
+  World& w = u.w;
+  GameObject* bgCamObj = w.createObject("PhotoBackgroundCamera");
+  bgCamObj->setLayer(kLayerUI);
+  bgCamObj->transform().setLocalPosition(Vec3(0, 0, -2000));
+  auto* bgCam = bgCamObj->addComponent<Camera>();
+  bgCam->orthographic = true;
+  bgCam->depth = -1;
+  bgCam->clearFlags = CameraClearFlags::SolidColor;
+  bgCam->backgroundColor = Color(1, 1, 1, 1);
+  bgCam->cullingMask = 0;
+  bgCam->setEnabled(false);
+  GameObject* bgCanvasObj = w.createObject("PhotoBackgroundCanvas");
+  bgCanvasObj->setLayer(kLayerUI);
+  bgCanvasObj->addComponent<ui::RectTransform>();
+  auto* bgCanvas = bgCanvasObj->addComponent<ui::Canvas>();
+  bgCanvas->renderMode = ui::RenderMode::ScreenSpaceCamera;
+  bgCanvas->setWorldCamera(bgCam);
+  bgCanvas->planeDistance = 100;
+  bgCanvas->referenceResolution = Vec2(1080, 1920);
+  bgCanvas->scaleMode = ui::ScaleMode::Expand;
+  GameObject* bgImage = u.stretch("I_background", bgCanvasObj);
   u.image(bgImage, rig.backgrounds.empty() ? nullptr : rig.backgrounds[0]);
   bgImage->setActive(false);
   GameObject* savePanel = u.stretch("SavePanel", root);
@@ -13,15 +39,23 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
   GameObject* editor = u.stretch("PhotoEditor", root);
   GameObject* editPanel = u.stretch("EditScreenshotPanel", editor);
   editPanel->setActive(false);
-  u.image(u.stretch("ScreenshotImg", editPanel), nullptr, Color(1));
+  // The photo, whole and at its own aspect ratio, on the editor's dark back.
+  u.image(editPanel, nullptr, Color(0.12f, 0.1f, 0.16f, 1));
+  u.image(u.stretch("ScreenshotImg", editPanel), nullptr, Color(1))->preserveAspect = true;
   u.stretch("StickerLayer", editPanel);
   GameObject* label = u.elem("TextOnScreenshot", editPanel, Vec2(0.5f, 0.5f), Vec2(0, -300), Vec2(800, 160));
   u.text(label, "", 80, Color(1, 1, 1, 1));
-  u.iconButton("ShareBtn", editPanel, Icon::Share, u.accent.green, Vec2(1, 0), Vec2(-130, 130), 190);
-  u.iconButton("CancelBtn", editPanel, Icon::Close, u.accent.grey, Vec2(0, 1), Vec2(115, -115), 170);
-  u.iconButton("EditTextBtn", editPanel, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
-  u.iconButton("StickersBtn", editPanel, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
-  GameObject* del = u.elem("DeleteZone", editPanel, Vec2(0.5f, 1), Vec2(0, -140), Vec2(200));
+  // The editor's controls, left out of the shared picture.
+  GameObject* controls = u.stretch("ShareDisapearParent", editPanel);
+  u.iconButton("ShareBtn", controls, Icon::Share, u.accent.green, Vec2(1, 0), Vec2(-130, 130), 190);
+  u.iconButton("CancelBtn", controls, Icon::Close, u.accent.grey, Vec2(0, 1), Vec2(115, -115), 170);
+  u.iconButton("EditTextBtn", controls, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
+  u.iconButton("StickersBtn", controls, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
+  GameObject* hint = u.elem("PhotoHint", editor, Vec2(0.5f, 1), Vec2(0, -330), Vec2(900, 140));
+  u.image(hint, nullptr, Color(0.2f, 0.16f, 0.3f, 0.85f));
+  u.text(u.stretch("PhotoHintText", hint), "", 64, Color(1));
+  hint->setActive(false);
+  GameObject* del = u.elem("DeleteZone", controls, Vec2(0.5f, 1), Vec2(0, -140), Vec2(200));
   u.image(del, u.tex("delete", [] { return drawIcon(Icon::EraseAll, 192, rgb(230, 70, 70)); }));
   del->setActive(false);
 }
