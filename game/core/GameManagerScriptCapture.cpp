@@ -152,7 +152,8 @@ Routine GameManagerScript::ShareCapture() {
   // The editor screen as this frame draws it, read once drawn.
   auto shot = std::make_shared<std::optional<RgbPicture>>();
   world().sys<Renderer>().requestCapture([shot](RgbPicture&& p) { *shot = std::move(p); });
-  co_await WaitUntil{[shot] { return shot->has_value(); }};
+  const std::optional<RgbPicture>* got = shot.get();  // plain: see TellWhenDone
+  co_await WaitUntil{[got] { return got->has_value(); }};
   RgbPicture pic = std::move(**shot);
   shot->reset();
 
@@ -199,7 +200,10 @@ void GameManagerScript::DeleteText() {
 
 Routine GameManagerScript::TellWhenDone(PictureJobPtr job, bool isShare) {
   if (!job) co_return;
-  co_await WaitUntil{[job] { return job->finished(); }};
+  // The condition holds a plain pointer: the routine's own `job` keeps the job alive, and
+  // a condition with a non-trivial copy is destroyed twice by this compiler's coroutines.
+  const PictureJob* j = job.get();
+  co_await WaitUntil{[j] { return j->finished(); }};
   if (!job->ok()) {
     Log::write(std::string(isShare ? "Share: the photo could not be shared: " : "Gallery: the photo could not be saved: ") +
                job->error());

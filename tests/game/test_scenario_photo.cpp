@@ -115,14 +115,14 @@ TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
   ASSERT_EQ(shot.height, 1920);
   ASSERT_TRUE(readPng(r.dir + "/pose.png", pose));
   ASSERT_TRUE(readPng(r.dir + "/editor.png", editor));
-  // the pose table's camera button (bottom centre, right) and the navigation arrows
-  // are gone; the backdrop's walls in the corners are replaced by the flat picture
+  // the pose table's camera button is gone, and the 3D backdrop with it
   const json& cameraBtn = sc::object(sc::snapshot(r, "pose"), "CameraBtn");
   ASSERT_FALSE(cameraBtn.is_null());
   ASSERT_TRUE(cameraBtn["screen"].is_array()) << cameraBtn.dump();
   int bx = int(cameraBtn["screen"][0].get<float>()), by = int(cameraBtn["screen"][1].get<float>());
   EXPECT_GT(diff(pose, shot, bx, by), 25.f) << "the camera button shows in the photo";
-  EXPECT_GT(diff(pose, shot, 20, 1900), 10.f) << "the 3D backdrop shows in the photo";
+  // the backdrop's sea reaches higher than the flat picture's: there the photo shows sky
+  EXPECT_GT(diff(pose, shot, 100, 770), 25.f) << "the 3D backdrop shows in the photo";
   // the face is in both
   EXPECT_LT(diff(pose, shot, 540, 1150, 3), 40.f);
 

@@ -164,7 +164,10 @@ TEST(Share, RecordsTheFaceUnderTheShareNumberAndClearsTheEditorButThePhoto) {
   s.hub->Capture();
   s.frames(8);
   s.platform.flushPictures();
-  s.hub->NoseController->transform().setLocalPosition(Vec3(0.25f, -0.5f, 0));
+  s.hub->NoseController->transform().setLocalPosition(Vec3(0.1f, -0.1f, 0));
+  s.frame();  // the controller holds itself within its limits
+  Vec3 nose = s.hub->NoseController->transform().localPosition();
+  ASSERT_NE(nose.x, 0.f);
   Prefs::instance().setFloat(GameManagerScript::snapshotKey(5, 0, -1), 7.f);
   GameObject* editPanel = s.w->findIncludingInactive("EditScreenshotPanel");
   GameObject* templ = s.w->createObject("StickerPrefab", editPanel);
@@ -196,8 +199,10 @@ TEST(Share, RecordsTheFaceUnderTheShareNumberAndClearsTheEditorButThePhoto) {
   EXPECT_LT(r, 99999999);
   for (int c = 0; c < 14; ++c)
     for (int a = 0; a < 2; ++a) EXPECT_TRUE(p.hasKey(GameManagerScript::snapshotKey(c, a, 0))) << c << " " << a;
-  EXPECT_FLOAT_EQ(p.getFloat("NoseController_X0"), 0.25f);
-  EXPECT_FLOAT_EQ(p.getFloat("NoseController_Y0"), -0.5f);
+  // the nose springs slowly home meanwhile: recorded two frames later, near where it was
+  EXPECT_NEAR(p.getFloat("NoseController_X0"), nose.x, 0.03f);
+  EXPECT_NEAR(p.getFloat("NoseController_Y0"), nose.y, 0.03f);
+  EXPECT_NE(p.getFloat("NoseController_X0"), 0.f);
   EXPECT_FLOAT_EQ(p.getFloat("NoseController_X-1"), 7.f);
   EXPECT_EQ(label->text(), "");
   EXPECT_TRUE(s.w->findIncludingInactive("StickerPrefab"));
