@@ -17,7 +17,7 @@ void CameraUIManager::awake() {
 }
 
 std::string CameraUIManager::galleryFileName(int w, int h, const std::tm& t) {
-  char date[32];
+  char date[80];  // wide enough for any int in each field
   std::snprintf(date, sizeof date, "%04d-%02d-%02d_%02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
   return "Screenshot_" + std::to_string(w) + "x" + std::to_string(h) + "_" + date + ".png";
