@@ -89,6 +89,11 @@ play workshops workshops.jsonl --character Brambolt --fake-camera front:640x480
 # The pose workshop: every background, the selfie mode with the fake front camera, and
 # the explanation panel in English and German.
 play pose pose.jsonl --character Tobrik --fake-camera front:640x480
+# The photo outside and inside the selfie mode in the editor, the share's "saved", and the
+# gallery folder the photos went to.
+play photo photo.jsonl --character Tobrik --fake-camera front:640x480 --clock 2026-03-05T14:07:09
+ls -l "$WORK/gallery-photo/Tobrik Mugwrinkle" > "$OUT/photo_gallery.txt"
+echo "demo: $OUT/photo_gallery.txt"
 for lang in en de; do
   sed "s#@OUT#$OUT#g; s#@LANG#$lang#g" "$(dirname "$0")/demo/pose_panel.jsonl" > "$WORK/pose_panel_$lang.jsonl"
   "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 --language "$lang" \

@@ -17,6 +17,7 @@
 #include "game/core/GameManagerScript.h"
 #include "game/face/NewGrimaceSystem.h"
 #include "game/navigation/MenusAnimationsManager.h"
+#include "game/photo/BackgroundCamera.h"
 #include "game/photo/BackgroundScript.h"
 #include "game/photo/CameraUIManager.h"
 #include "game/photo/WaitOverlay.h"
@@ -78,8 +79,9 @@ Routine GameManagerScript::TakeScreenshot() {
       m->cam->clearFlags = CameraClearFlags::Depth;
     }
   }
-  // The camera feed of the selfie mode pauses here and stays frozen behind the character
-  // (the feed comes with the selfie camera).
+  // The camera feed pauses: in the selfie mode its last picture stays behind the
+  // character, frozen.
+  if (BackgroundCamera* f = componentOf<BackgroundCamera>(Sc_BackgroundCamera)) f->StopCameraTexture();
   setActive(UI, false);
   co_await WaitEndOfFrame{};
 
@@ -125,6 +127,7 @@ Routine GameManagerScript::TakeScreenshot() {
   }
   setActive(UI, true);
   setActive(EditScreenshotPanel, true);
+  if (BackgroundCamera* f = componentOf<BackgroundCamera>(Sc_BackgroundCamera)) f->StopCameraTexture();
   setActive(NewPosePanel, false);
   canModify = false;
   setActive(SavePanel, false);

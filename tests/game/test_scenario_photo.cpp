@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 const char* kName = "Screenshot_1080x1920_2026-03-05_14-07-09";
 
+// Both permissions the camera button asks for, granted before the workshop opens.
+const std::string kGranted =
+    "{\"at\": 2, \"answer\": {\"permission\": \"android.permission.CAMERA\", \"with\": \"granted\"}}\n"
+    "{\"at\": 2, \"answer\": {\"permission\": \"android.permission.WRITE_EXTERNAL_STORAGE\", \"with\": \"granted\"}}\n";
+
 sc::Setup photoSetup() {
   sc::Setup s;
   s.extraArgs = {"--clock", "2026-03-05T14:07:09"};
@@ -64,7 +69,8 @@ bool activeIn(const json& snap, const std::string& name) {
   return !o.is_null() && o["activeInHierarchy"].get<bool>();
 }
 
-// Asked before frame 80: read in frame 83, the interface back at the end of frame 85;
+// The camera button (its permissions granted) pressed in frame 80: read in frame 83, the
+// interface back at the end of frame 85, no permission panel over the editor;
 // the photo has the flat background instead of the 3D backdrop and none of the
 // interface. The share, from the editor's button, gives the second file, records the
 // first share and blocks touches until it is handed on; the camera button then takes a
@@ -72,11 +78,11 @@ bool activeIn(const json& snap, const std::string& name) {
 TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
   std::string script =
       "{\"at\": 0, \"set\": {\"field\": \"SoundManager.FXOn\", \"value\": true}}\n"
-      "{\"at\": 1, \"invoke\": \"MenusAnimationsManager.GoToWorkShop\", \"args\": [3]}\n"
+      "{\"at\": 1, \"invoke\": \"MenusAnimationsManager.GoToWorkShop\", \"args\": [3]}\n" +
+      kGranted +
       "{\"at\": 79, \"screenshot\": \"@DIR/pose.png\"}\n"
       "{\"at\": 79, \"dump\": \"pose\"}\n"
-      "{\"at\": 80, \"invoke\": \"MenusAnimationsManager.OpenScreenshot\"}\n"
-      "{\"at\": 80, \"invoke\": \"GameManagerScript.Capture\"}\n"
+      "{\"at\": 79, \"click\": \"CameraBtn\"}\n"
       "{\"at\": 83, \"dump\": \"f2\"}\n"
       "{\"at\": 84, \"dump\": \"f3\"}\n"
       "{\"at\": 85, \"dump\": \"f4\"}\n"
@@ -105,6 +111,7 @@ TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
   EXPECT_FALSE(activeIn(sc::snapshot(r, "f4"), "UI"));
   EXPECT_TRUE(activeIn(sc::snapshot(r, "f5"), "UI"));
   EXPECT_TRUE(activeIn(sc::snapshot(r, "f5"), "EditScreenshotPanel"));
+  EXPECT_FALSE(activeIn(sc::snapshot(r, "f5"), "AutorizationPanel"));
 
   // the photo: a whole RGB picture without the interface or the 3D backdrop
   std::string shotPath = album + "/" + kName + ".png";
@@ -162,22 +169,33 @@ TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
   EXPECT_EQ(photo(again, "getCapture"), false);
 }
 
-// In the selfie mode the flat background picture stays away: what is behind the
-// character in the selfie view is what the photo shows.
-TEST(ScenarioPhoto, ASelfiePhotoKeepsWhatIsBehindTheCharacter) {
+// In the selfie mode the flat background picture stays away: the front camera's picture
+// of the press's frame is behind the character in the photo, and the feed stays paused
+// under the editor.
+TEST(ScenarioPhoto, ASelfiePhotoKeepsTheFrozenCameraPictureBehindTheCharacter) {
   std::string script =
-      "{\"at\": 1, \"invoke\": \"MenusAnimationsManager.GoToWorkShop\", \"args\": [3]}\n"
+      "{\"at\": 1, \"invoke\": \"MenusAnimationsManager.GoToWorkShop\", \"args\": [3]}\n" +
+      kGranted +
       "{\"at\": 70, \"click\": \"SelfieInBtn\"}\n"
-      "{\"at\": 159, \"screenshot\": \"@DIR/selfie.png\"}\n"
+      "{\"at\": 160, \"screenshot\": \"@DIR/selfie.png\"}\n"
       "{\"at\": 160, \"click\": \"CameraBtn\"}\n"
-      "{\"at\": 200, \"dump\": \"done\"}\n";
-  sc::Run r = sc::runChecked(photoSetup(), "", script);
+      "{\"at\": 200, \"dump\": \"done\"}\n"
+      "{\"at\": 230, \"dump\": \"later\"}\n";
+  sc::Setup setup = photoSetup();
+  setup.extraArgs.push_back("--fake-camera");
+  setup.extraArgs.push_back("front:640x480");
+  sc::Run r = sc::runChecked(setup, "", script);
   Image shot, selfie;
   ASSERT_TRUE(readPng(r.dir + "/gallery/Tobrik Mugwrinkle/" + kName + ".png", shot));
   ASSERT_TRUE(readPng(r.dir + "/selfie.png", selfie));
   EXPECT_LT(diff(selfie, shot, 20, 1900), 4.f);
   EXPECT_LT(diff(selfie, shot, 1060, 20), 4.f);
-  EXPECT_TRUE(activeIn(sc::snapshot(r, "done"), "EditScreenshotPanel"));
+  const json& done = sc::snapshot(r, "done");
+  EXPECT_TRUE(activeIn(done, "EditScreenshotPanel"));
+  EXPECT_FALSE(activeIn(done, "AutorizationPanel"));
+  json feed = sc::field(done, "CamBackground", "BackgroundCamera", "FrontCam");
+  EXPECT_EQ(feed["playing"], false);
+  EXPECT_EQ(sc::field(sc::snapshot(r, "later"), "CamBackground", "BackgroundCamera", "FrontCam")["frames"], feed["frames"]);
 }
 
 }  // namespace
