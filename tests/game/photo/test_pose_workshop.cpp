@@ -173,6 +173,8 @@ TEST_F(Pose, TheChangeCharacterButtonComesBackWhenThePhotoEditorCloses) {
   press("CameraBtn");
   EXPECT_FALSE(change->activeSelf());
   EXPECT_TRUE(obj("EditScreenshotPanel")->activeSelf());
+  s->frames(10);  // the photo is taken and the interface is back
+  EXPECT_TRUE(obj("EditScreenshotPanel")->activeSelf());
   press("CancelBtn");
   EXPECT_TRUE(change->activeSelf());
   EXPECT_FALSE(obj("EditScreenshotPanel")->activeSelf());
