@@ -116,3 +116,19 @@ python3 "$(dirname "$0")/side_by_side.py" "$OUT/heads_high_low.png" "$OUT/head_h
 echo "demo: $OUT/heads_high_low.png"
 # The debug scene's three camera steps, the light sensor reading 312.5 lux.
 play debug_scene debug_scene.jsonl --scene DebugScene --light-lux 312.5
+# Every workshop at each screen size of the layout check, on one contact sheet: a row per
+# size (540x960, 720x1280, 1080x1920, 1080x2400, 768x1024, 1200x1920), the makeup,
+# grimace, hair and pose workshops left to right (stills in OUTDIR/sizes/WxH/).
+SHEET="$(dirname "$BIN")/mugwrinkle-contact-sheet"
+pics=()
+for size in 540x960 720x1280 1080x1920 1080x2400 768x1024 1200x1920; do
+  dir="$OUT/sizes/$size"
+  mkdir -p "$dir"
+  sed "s#@OUT#$dir#g" "$(dirname "$0")/demo/workshops.jsonl" > "$WORK/sizes_$size.jsonl"
+  "$BIN" --headless --screen "$size" --seed 1 --data-dir "$WORK/data-sizes-$size" \
+    --gallery-dir "$WORK/gallery-sizes-$size" --input "$WORK/sizes_$size.jsonl" \
+    --log "$dir/run.log" --character Brambolt --frames 222
+  for w in 0_makeup 1_grimace 2_hair 3_pose; do pics+=("$dir/workshop_$w.png"); done
+  echo "demo: $dir/workshop_*.png"
+done
+"$SHEET" "$OUT/contact_sheet.png" 480 4 "${pics[@]}"

@@ -98,7 +98,8 @@ void addHairEffects(CharacterBuild& b) {
   stars->startSize = 0.18f;
   stars->coneAngle = 70;
   // The spray leaves the squeezed bottle on the interface (it is drawn by the interface
-  // camera and placed at the bottle) and rises toward the head.
+  // camera and placed at the bottle): a short puff of stars over the bottle's cap that is
+  // gone before it reaches the face (the bubbles show on the hair).
   ParticleSystem* spray = addEffect(b, "BottleFx", nullptr, Vec3(0, -7.5f, -900.f), Color(1, 1, 1, 0.9f));
   spray->gameObject()->setLayer(kLayerUI);
   spray->transform().setLocalRotation(lookRotation(Vec3(0, 1, 0.05f)));
@@ -107,8 +108,8 @@ void addHairEffects(CharacterBuild& b) {
   spray->emissionRate = 30;
   spray->duration = 0.35f;
   spray->startSize = 0.7f;
-  spray->startSpeed = 17.f;
-  spray->startLifetime = 0.85f;
+  spray->startSpeed = 7.f;
+  spray->startLifetime = 0.45f;
   spray->coneAngle = 16.f;
   spray->gravity = Vec3(0, -6.f, 0);
 }

@@ -21,7 +21,9 @@ namespace mw {
 
 namespace {
 
-// A pot at rest is closed; "Open" lifts it a little bigger and it stays so until "Close".
+// A pot at rest is closed; "Open" lifts it a little bigger and it stays so until "Close":
+// no bigger than its place on the table, so an open pot never covers its neighbours.
+constexpr float kPotOpenScale = float(kPotPitch) / float(kPotSize) - 0.01f;
 ControllerPtr buildPotController() {
   auto ctl = std::make_shared<AnimatorController>();
   ctl->name = "PaintPot";
@@ -36,12 +38,12 @@ ControllerPtr buildPotController() {
   auto open = std::make_shared<AnimationClip>("Open", false);
   auto close = std::make_shared<AnimationClip>("Close", false);
   for (int a = 0; a < 2; ++a) {
-    open->scale("", a, AnimationCurve({{0, 1}, {0.12f, 1.3f}, {0.24f, 1.12f}, {0.3f, 1.18f}}));
-    close->scale("", a, AnimationCurve({{0, 1.18f}, {0.1f, 0.92f}, {0.2f, 1}}));
+    open->scale("", a, AnimationCurve({{0, 1}, {0.12f, 1.22f}, {0.24f, 1.06f}, {0.3f, kPotOpenScale}}));
+    close->scale("", a, AnimationCurve({{0, kPotOpenScale}, {0.1f, 0.92f}, {0.2f, 1}}));
   }
   l.addState("iddleClose", Motion(still("iddleClose", 1)));
   AnimatorState& o = l.addState("Open", Motion(open));
-  l.addState("iddleOpen", Motion(still("iddleOpen", 1.18f)));
+  l.addState("iddleOpen", Motion(still("iddleOpen", kPotOpenScale)));
   AnimatorState& c = l.addState("Close", Motion(close));
   for (AnimatorState* s : {&o, &c}) {
     AnimatorTransition& t = s->addTransition(s == &o ? "iddleOpen" : "iddleClose");
@@ -113,10 +115,6 @@ void TintFromMaterial::lateUpdate() {
   if (auto* img = getComponent<ui::Image>()) img->color = material->color();
 }
 
-void BurstOnEnable::onEnable() {
-  if (auto* ps = getComponent<ParticleSystem>()) ps->play();
-}
-
 void attachMakeupBrushes(World& w, CharacterRig& rig) {
   GameObject* camObj = w.findIncludingInactive("Main Camera");
   auto* hub = camObj ? camObj->getComponent<GameManagerScript>() : nullptr;
@@ -148,14 +146,16 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
                       Fx{&ChooseBrush::Effect_MidBrush, "Effect_MidBrush", 8, 0.06f},
                       Fx{&ChooseBrush::Effect_BigBrush, "Effect_BigBrush", 10, 0.075f}}) {
     GameObject* g = u.elem(f.name, brushBtn, Vec2(0.5f), Vec2(0), Vec2(240));
-    u.image(g, u.tex(std::string("halo") + f.name, [drops = f.drops, drop = f.drop] { return drawPaintHalo(240, drops, drop); }));
+    // a picture round the button: the taps beside the button are not the button's
+    u.image(g, u.tex(std::string("halo") + f.name, [drops = f.drops, drop = f.drop] { return drawPaintHalo(240, drops, drop); }))
+        ->raycastTarget = false;
     g->addComponent<TintFromMaterial>()->material = brush->Effect_Material;
     g->setActive(false);
     brush->*f.field = g;
   }
   {
     GameObject* g = u.elem("Effect_Sponge", spongeBtn, Vec2(0.5f), Vec2(0), Vec2(240));
-    u.image(g, u.tex("spongeFoam", [] { return drawFoam(240); }));
+    u.image(g, u.tex("spongeFoam", [] { return drawFoam(240); }))->raycastTarget = false;
     g->setActive(false);
     brush->Effect_Sponge = g;
   }
@@ -166,25 +166,28 @@ void attachMakeupBrushes(World& w, CharacterRig& rig) {
     ps->looping = false;
     ps->emissionRate = 0;
     ps->burstCount = 24;
-    ps->startSpeed = 6;
+    // a ring of drops round the button (about its own size), gone within half a second
+    ps->startSpeed = 2.4f;
+    ps->startLifetime = 0.45f;
     ps->startSize = 0.6f;
     ps->coneAngle = 180;
     ps->duration = 0.1f;
     brush->Effect_BrushPaintExplosion = ps;
   }
-  // the splash over an opened pot (put at the pot by OpenPot)
+  // the splash out of an opened pot (put at the pot's mouth by OpenPot), a little fountain
+  // that falls back onto the table
   {
     ParticleSystem* ps = uiEffect(w, table, "Effect_PaintExplosion", brush->Effect_Material);
     ps->playOnAwake = false;
     ps->looping = false;
     ps->emissionRate = 0;
     ps->burstCount = 18;
-    ps->startSpeed = 5;
+    ps->startSpeed = 3.2f;
+    ps->startLifetime = 0.6f;
     ps->coneAngle = 35;
     ps->duration = 0.1f;
     ps->gravity = Vec3(0, -9, 0);
     ps->transform().setLocalRotation(lookRotation(Vec3(0, 1, 0.05f)));
-    ps->gameObject()->addComponent<BurstOnEnable>();
     brush->Effect_PaintExplosion = ps->gameObject();
   }
   // the tools' own animations

@@ -13,14 +13,6 @@ namespace mw {
 class World;
 class CharacterRig;
 
-// Replays its object's particle burst whenever the object is switched on (the splash
-// over a pot restarts by being switched off and on).
-class BurstOnEnable : public Component {
-  MW_COMPONENT(BurstOnEnable)
- public:
-  void onEnable() override;
-};
-
 // Keeps its interface image in the colour of a material (the brush effects take the paint
 // colour from the brush effect material).
 class TintFromMaterial : public Component {

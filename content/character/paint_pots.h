@@ -13,6 +13,10 @@ struct PaintPot {
 };
 
 inline constexpr int kPaintPotCount = 11;
+// A pot's size on the table and the distance between the centres of neighbouring pots
+// (the rows are as far apart as the pots in a row are, or less), in interface units.
+inline constexpr int kPotSize = 136;
+inline constexpr int kPotPitch = 150;
 inline const std::array<PaintPot, kPaintPotCount>& paintPots() {
   static const std::array<PaintPot, kPaintPotCount> pots = {{
       {"Orange", Color(250, 140, 40, 255) / 255.f}, {"Brown", Color(140, 85, 45, 255) / 255.f},

@@ -65,6 +65,29 @@ const Touch* Input::touchById(int id) const {
 
 void Input::reset() { *this = Input(); }
 
+bool Input::claimTouch(int id, GameObject* by) {
+  for (Touch& t : tracked_)
+    if (t.id == id) {
+      if (t.claimed) return t.claimedBy.get() == by && by != nullptr;
+      t.claimed = true;
+      t.claimedBy = Ref<GameObject>(by);
+      for (Touch& seen : touches_)
+        if (seen.id == id) seen = t;
+      return true;
+    }
+  return false;
+}
+
+bool Input::touchClaimed(int id) const {
+  const Touch* t = id < 0 ? nullptr : touchById(id);
+  return t && t->claimed;
+}
+
+GameObject* Input::touchOwner(int id) const {
+  const Touch* t = id < 0 ? nullptr : touchById(id);
+  return t ? t->claimedBy.get() : nullptr;
+}
+
 void Input::beginFrame(const std::vector<TouchEvent>& touches,
                        const std::vector<std::pair<std::string, bool>>& keys) {
   FrameEvents e;
@@ -76,11 +99,11 @@ void Input::beginFrame(const std::vector<TouchEvent>& touches,
 void Input::publish() {
   touches_.clear();
   for (const Touch& t : tracked_)
-    if (!claimed_.count(t.id)) touches_.push_back(t);
+    if (!withheld_.count(t.id)) touches_.push_back(t);
   // 2. primary pointer follows the first finger the game sees
   bool wasHeld = heldBefore_;
   primaryId_ = primaryBefore_;
-  if (primaryId_ >= 0 && claimed_.count(primaryId_)) primaryId_ = -1;
+  if (primaryId_ >= 0 && withheld_.count(primaryId_)) primaryId_ = -1;
   pointerDown_ = pointerUp_ = false;
   const Touch* first = nullptr;
   if (primaryId_ >= 0) first = touchById(primaryId_);
@@ -95,6 +118,7 @@ void Input::publish() {
         break;
       }
   }
+  pointerTouch_ = first ? first->id : -1;
   if (first) {
     pointerPos_ = first->position;
     if (first->phase == TouchPhase::Began) {
@@ -114,8 +138,8 @@ void Input::publish() {
   }
 }
 
-void Input::claim(int id) {
-  if (claimed_.insert(id).second) publish();
+void Input::withhold(int id) {
+  if (withheld_.insert(id).second) publish();
 }
 
 void Input::beginFrame(const FrameEvents& frameEvents) {
@@ -187,9 +211,9 @@ void Input::beginFrame(const FrameEvents& frameEvents) {
     }
   }
   // A claimed finger is given back once it has left.
-  for (auto it = claimed_.begin(); it != claimed_.end();)
+  for (auto it = withheld_.begin(); it != withheld_.end();)
     it = std::any_of(tracked_.begin(), tracked_.end(), [&](const Touch& t) { return t.id == *it; }) ? std::next(it)
-                                                                                                  : claimed_.erase(it);
+                                                                                                  : withheld_.erase(it);
   heldBefore_ = pointerHeld_;
   primaryBefore_ = primaryId_;
   publish();

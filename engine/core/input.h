@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/mathutil.h"
+#include "engine/core/object.h"
 
 namespace mw {
 struct PlatformEvent;
@@ -24,6 +25,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0, 0};       // pixels, origin bottom-left
   Vec2 deltaPosition{0, 0};  // movement this frame
+  // Who owns the touch, for its whole life: nobody until the first claim.
+  bool claimed = false;
+  Ref<GameObject> claimedBy;  // what it was claimed for (may be gone since)
 };
 
 // What a backend or a script reports before a frame: raw finger events.
@@ -65,7 +69,7 @@ class Input {
   void beginFrame(const FrameEvents& events);
   void beginFrame(const std::vector<TouchEvent>& touches, const std::vector<std::pair<std::string, bool>>& keys);
 
-  // The touches the game sees: every finger but the claimed ones.
+  // The touches the game sees: every finger but the withheld ones.
   int touchCount() const { return int(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
   const Touch& touch(int i) const { return touches_.at(size_t(i)); }
@@ -76,6 +80,21 @@ class Input {
   bool pointerHeld() const { return pointerHeld_; }      // held
   bool pointerUp() const { return pointerUp_; }          // released this frame
   Vec3 pointerPosition() const { return Vec3(pointerPos_, 0); }
+  // The id of the finger that is the pointer this frame (also in the frame it lifts), or -1.
+  int pointerId() const { return pointerTouch_; }
+
+  // Who owns a touch. A touch belongs to nobody until it is claimed, and the first claim
+  // holds until the touch ends. The interface claims a press that begins on one of its
+  // targets, for that target, before anything else sees the frame; the painter, the face,
+  // the swipe and the props ask before they act on a touch, and one that takes a free
+  // touch claims it. `by` is what it is claimed for (may be null). False when there is no
+  // such touch or another claim holds it already.
+  bool claimTouch(int id, GameObject* by);
+  bool touchClaimed(int id) const;
+  // What the touch was claimed for (null when free, or when that object is gone).
+  GameObject* touchOwner(int id) const;
+  bool pointerClaimed() const { return touchClaimed(pointerTouch_); }
+  GameObject* pointerOwner() const { return touchOwner(pointerTouch_); }
 
   bool key(const std::string& name) const { return held_.count(name) > 0; }
   bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
@@ -86,23 +105,25 @@ class Input {
 
   void reset();
 
-  // Every finger, the claimed ones too (for the one that claims them).
+  // Every finger, the withheld ones too (for the one that withholds them).
   const std::vector<Touch>& allTouches() const { return tracked_; }
   // Takes the finger away from the game from now until it lifts: it leaves touches()
   // and never becomes the primary pointer (a debug window under it owns it).
-  void claim(int id);
-  bool claimed(int id) const { return claimed_.count(id) > 0; }
+  // (Not a claim: a claimed touch stays in touches() with its owner marked.)
+  void withhold(int id);
+  bool withheld(int id) const { return withheld_.count(id) > 0; }
 
  private:
   void publish();  // touches() and the primary pointer from the tracked fingers
 
   std::vector<Touch> tracked_;
   std::vector<Touch> touches_;
-  std::set<int> claimed_;
+  std::set<int> withheld_;
   bool heldBefore_ = false;  // the pointer's state before this frame's fingers
   int primaryBefore_ = -1;
   std::vector<TouchEvent> carried_;  // events deferred to the next frame
   int primaryId_ = -1;
+  int pointerTouch_ = -1;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointerPos_{0, 0};
   std::set<std::string> held_, pressed_, released_;

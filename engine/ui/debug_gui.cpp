@@ -118,7 +118,7 @@ void DebugGui::frame(Input& in, float dt, int screenW, int screenH) {
   ImGui::NewFrame();
   // A finger that went down on a window (or is held since) belongs to the interface.
   wants_ = t && io.WantCaptureMouse;
-  if (t && (in.claimed(t->id) || (wants_ && t->phase == TouchPhase::Began))) in.claim(t->id);
+  if (t && (in.withheld(t->id) || (wants_ && t->phase == TouchPhase::Began))) in.withhold(t->id);
   for (auto& [id, fn] : std::vector(clients_)) fn();
   ImGui::Render();
   if (lifted) finger_ = -1;

@@ -1,7 +1,7 @@
 // The immediate-mode debug interface (Dear ImGui) for debug runs only: windows that
 // clients build every frame (the frame-rate meter), fed by the first finger, drawn over
 // every interface canvas by our own interface renderer. A finger that goes down on one
-// of its windows is claimed from the game until it lifts, so no gesture sees it.
+// of its windows is withheld from the game until it lifts, so no gesture sees it.
 // Nothing of it exists unless debug runs are switched on (setShown).
 #pragma once
 #include <functional>
@@ -39,7 +39,7 @@ class DebugGui : public System {
   int clientCount() const { return int(clients_.size()); }
 
   // Frame block 1, after the input: the interface's frame (the finger as its mouse, the
-  // clients' windows) and the claim of a finger that went down on a window.
+  // clients' windows) and the withholding of a finger that went down on a window.
   void frame(Input& in, float dt, int screenW, int screenH);
   // What the last frame drew (screen pixels, origin bottom-left), and its draw with the
   // screen's interface overlay.

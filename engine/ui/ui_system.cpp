@@ -353,6 +353,9 @@ void UiSystem::processPointer() {
     st.data.hovered = hit;
     switch (t.phase) {
       case TouchPhase::Began:
+        // A press that begins on one of the interface's targets is the interface's: the
+        // painter, the face and the swipe leave it alone.
+        if (hit) world_.input().claimTouch(t.id, hit);
         updateEnter(st, hit);
         pressAt(st, hit);
         processDrag(st);

@@ -38,7 +38,8 @@ class UiSystem : public System {
   explicit UiSystem(World& w);
   ~UiSystem() override;
 
-  // Once per frame after input: layout, then pointer events from the touches.
+  // Once per frame after input: layout, then pointer events from the touches. A touch
+  // that begins on a raycast target is claimed for that target (Input::claimTouch).
   void processPointer();
   // Once per frame after the pointer: the frame's typing, in order, for the selected
   // input field.

@@ -35,8 +35,8 @@ void DragSystem::update() {
   }
   const Touch& t = in.touch(0);
   Camera* cam = Camera::main(world());
-  // 3. pick-up on the touch's first frame
-  if (t.phase == TouchPhase::Began && cam) {
+  // 3. pick-up on the touch's first frame, unless the interface claimed the press
+  if (t.phase == TouchPhase::Began && cam && !in.touchClaimed(t.id)) {
     Ray ray = cam->screenPointToRay(Vec3(t.position, 0));
     RaycastHit hit;
     if (world().sys<PhysicsSystem>().raycast(ray, hit, INFINITY, HandlesLayer) && hit.object &&

@@ -95,7 +95,7 @@ void EyeControllerScript::update() {
   Input& in = w.input();
   bool arkit = arkitTest();
   // 2. a touch-down in the grimace workshop may grab a pupil
-  if (!arkit && in.pointerDown() && workshop() == 1) {
+  if (!arkit && in.pointerDown() && !in.pointerClaimed() && workshop() == 1) {
     V3_InitialPos = in.pointerPosition();
     RaycastHit hit;
     Camera* cam = Camera::main(w);

@@ -120,8 +120,8 @@ void NewGrimaceSystem::update() {
   MenusAnimationsManager* nav = h ? h->Sc_AnimationManager.get() : nullptr;
   if (!nav || nav->ActualWorkshop != 1) return;
   Input& in = w.input();
-  // 3. a first touch on the mouth starts a gesture
-  if (in.pointerDown()) {
+  // 3. a first touch on the mouth starts a gesture (not one the interface claimed)
+  if (in.pointerDown() && !in.pointerClaimed()) {
     Camera* cam = Camera::main(w);
     RaycastHit hit;
     if (cam && w.sys<PhysicsSystem>().raycast(cam->screenPointToRay(in.pointerPosition()), hit, INFINITY,

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/paint_surface.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/GameManagerScript.h"
 #include "game/makeup_hair/TexturePainter.h"
 #include "game/navigation/MenusAnimationsManager.h"
@@ -56,7 +57,7 @@ void ChooseBrush::start() {
   // 5.
   Animator* p = LastAnimator.get();
   LastAnimator = nullptr;
-  OpenPot(p);
+  reopenPot(p);
 }
 
 void ChooseBrush::SetBrush(const std::string& Choosed) {
@@ -68,7 +69,7 @@ void ChooseBrush::SetBrush(const std::string& Choosed) {
 void ChooseBrush::OnlySetBruch(const std::string& Choosed) {
   if (ActualBrush == Choosed) return;
   if (PaintingSound && soundManager()) PaintingSound->Event = soundManager()->PaintEvent;
-  if (Effect_BrushPaintExplosion) Effect_BrushPaintExplosion->play();
+  if (Effect_BrushPaintExplosion && !givingBack_) Effect_BrushPaintExplosion->play();
   for (const BrushRow& r : kBrushes) {
     if (Choosed != r.name) continue;
     showEffect((this->*r.effect).get());
@@ -157,7 +158,7 @@ void ChooseBrush::SetSize(float Size) {
   if (_myPainter) _myPainter->brushScale = Size;
 }
 
-void ChooseBrush::OpenPot(Animator* PotAnimator) {
+void ChooseBrush::reopenPot(Animator* PotAnimator) {
   // 1.
   if (LastAnimator && LastAnimator.get() != PotAnimator) LastAnimator->SetTrigger("Close");
   // 2.
@@ -165,12 +166,40 @@ void ChooseBrush::OpenPot(Animator* PotAnimator) {
     PotAnimator->SetTrigger("Open");
     LastAnimator = PotAnimator;
   }
+}
+
+void ChooseBrush::OpenPot(Animator* PotAnimator) {
+  reopenPot(PotAnimator);
   // 3.
-  if (GameObject* fx = Effect_PaintExplosion.get()) {
-    fx->setActive(false);
-    fx->setActive(true);
-    if (PotAnimator) fx->transform().setPosition(PotAnimator->transform().position() + Vec3(0, 5, 0));
+  splashAt(PotAnimator);
+}
+
+void ChooseBrush::splashAt(Animator* pot) {
+  GameObject* fx = Effect_PaintExplosion.get();
+  if (!fx) return;
+  fx->setActive(false);
+  fx->setActive(true);
+  // Out of the pot's mouth: the middle of its top edge, in the pot's own space (an offset
+  // in world units would land anywhere on an interface whose units are not the scene's).
+  if (pot) {
+    Vec3 at = pot->transform().position();
+    if (auto* rt = pot->getComponent<ui::RectTransform>()) {
+      Vec3 c[4];
+      rt->worldCorners(c);
+      at = (c[1] + c[2]) * 0.5f;
+    }
+    fx->transform().setPosition(at);
   }
+  if (auto* ps = fx->getComponent<ParticleSystem>()) {
+    ps->clear();
+    ps->play();
+  }
+}
+
+void ChooseBrush::StopEffects() {
+  if (ParticleSystem* ps = Effect_BrushPaintExplosion.get()) ps->stop(true);
+  if (GameObject* fx = Effect_PaintExplosion.get())
+    if (auto* ps = fx->getComponent<ParticleSystem>()) ps->stop(true);
 }
 
 void ChooseBrush::PlaySoundPot(SoundEmitter* emitter) {
@@ -195,7 +224,9 @@ Routine ChooseBrush::DecalatedFx() {
     if (SpongeEnabled) {
       if (nav && nav->Animator_Makeup_Erase) nav->Animator_Makeup_Erase->SetTrigger("Use");
     } else {
+      givingBack_ = true;
       SetBrush(BrushWhenSwipe);
+      givingBack_ = false;
     }
   }
   Initialisation = false;
@@ -212,7 +243,7 @@ Routine ChooseBrush::DecalatedOpenPot() {
   if (LastAnimator) LastAnimator->Play("iddleClose", 0, 0);
   Animator* p = LastAnimator.get();
   LastAnimator = nullptr;
-  OpenPot(p);
+  reopenPot(p);
 }
 
 void ChooseBrush::describe(Describer& d) {
@@ -241,6 +272,7 @@ void ChooseBrush::describe(Describer& d) {
   d.field("PaintingSound", PaintingSound);
   d.op("SetBrush", this, &ChooseBrush::SetBrush);
   d.op("SetEraser", this, &ChooseBrush::SetEraser);
+  d.op("StopEffects", this, &ChooseBrush::StopEffects);
   d.op("SetRedColor", this, &ChooseBrush::SetRedColor);
   d.op("SetGreenColor", this, &ChooseBrush::SetGreenColor);
   d.op("SetBlueColor", this, &ChooseBrush::SetBlueColor);

@@ -59,6 +59,7 @@ class ChooseBrush : public Component {
   void SetPurpleColor();
   void SetPinkColor();
   void SetSize(float Size);
+  // A tap on a pot: it opens (the one open before closes) and paint splashes out of it.
   void OpenPot(Animator* PotAnimator);
   void PlaySoundPot(SoundEmitter* emitter);
   void StartPaintingSound(SoundEmitter* emitter);
@@ -67,6 +68,8 @@ class ChooseBrush : public Component {
   Routine DecalatedFx();
   // The open pot closes at once and opens again half a second later.
   Routine DecalatedOpenPot();
+  // The workshop closes: the brush's drops and the pot's splash go with it.
+  void StopEffects();
 
   bool initialising() const { return Initialisation; }
   const std::vector<Ref<PaintSurface>>& canvases() const { return _myCanvases; }
@@ -77,9 +80,15 @@ class ChooseBrush : public Component {
   void StopSponge();
   void setEraserOnCanvases(int v);
   void showEffect(GameObject* which);
+  // OpenPot without the splash: the pot the scene or a return to the workshop opens again.
+  void reopenPot(Animator* PotAnimator);
+  void splashAt(Animator* pot);
 
   std::vector<Ref<PaintSurface>> _myCanvases;
   bool Initialisation = false;
+  // The brush comes back by itself (a return to the workshop): no burst, as the child
+  // did nothing.
+  bool givingBack_ = false;
 };
 
 }  // namespace mw

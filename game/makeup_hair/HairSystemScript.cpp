@@ -81,7 +81,8 @@ void HairSystemScript::washSphereStep() {
   MenusAnimationsManager* nav = hub ? hub->Sc_AnimationManager.get() : nullptr;
   Input& in = world().input();
   Collider* col = WhashSphereCollider.get();
-  if (in.pointerHeld() && nav && nav->ActualWorkshop == 2) {
+  // A finger on a bottle or the shower handle is the interface's: it rubs nothing.
+  if (in.pointerHeld() && !in.pointerClaimed() && nav && nav->ActualWorkshop == 2) {
     if (col) col->setEnabled(true);
     Camera* cam = Camera::main(world());
     if (cam && WashSphere) {

@@ -49,8 +49,8 @@ void TexturePainter::update() {
       StopPainting.invoke();
     }
   }
-  // 3.
-  if (B_CanPaint) {
+  // 3. a swipe is tracked, or the finger pressed the interface: no paint
+  if (B_CanPaint || in.pointerClaimed()) {
     lastPoint = Vec3(0);
     breakLine();
     return;

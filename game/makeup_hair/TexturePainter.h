@@ -2,7 +2,8 @@
 // PainterManager): while the first finger is down it turns the finger's path into brush
 // prints on the paintable surfaces of the head, filling a fast finger's jump with the
 // points of a smooth curve so that no gap opens. The navigation switches it on and off
-// with the makeup workshop and blocks it while a swipe is tracked (B_CanPaint).
+// with the makeup workshop and blocks it while a swipe is tracked (B_CanPaint); a finger
+// whose press the interface claimed (it began on a control) never paints.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -132,6 +132,8 @@ class MenusAnimationsManager : public Component {
   float fxTimer() const { return F_FxTimer; }
   // Wash spheres under their container.
   int washSphereCount() const;
+  // How near the grab point (screen pixels) a press takes the shower.
+  float showerReach() const;
 
   // The selfie mode, the pose change and the photo editor (called by the pose workshop),
   // and the character's reset animation (a button of the scene).

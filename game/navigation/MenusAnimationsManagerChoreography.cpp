@@ -9,6 +9,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -279,6 +280,7 @@ void MenusAnimationsManager::CMakeup() {
     // With the sponge in hand no brush is held: the one parked already stays parked.
     if (brush->ActualBrush != "NoBrush") brush->BrushWhenSwipe = brush->ActualBrush;
     brush->ActualBrush = "NoBrush";
+    brush->StopEffects();  // no drop or splash follows into the next workshop
   }
   react(Animator_Makeup_Erase.get());
   if (SoundManager* s = sound()) s->StopSpongeSound();
@@ -331,7 +333,11 @@ void MenusAnimationsManager::OHair() {
 
 void MenusAnimationsManager::CHair() {
   react(Animator_Hair_Shower.get());
-  if (Sc_GameManager && Sc_GameManager->Sc_HairSystem) Sc_GameManager->Sc_HairSystem->DestroyBubbles();
+  if (Sc_GameManager && Sc_GameManager->Sc_HairSystem) {
+    Sc_GameManager->Sc_HairSystem->DestroyBubbles();
+    // the shampoo's spray stays in the hair workshop
+    if (ParticleSystem* spray = Sc_GameManager->Sc_HairSystem->Ps_BottleFx.get()) spray->stop(true);
+  }
 }
 
 void MenusAnimationsManager::OPose() {

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
@@ -25,7 +26,9 @@ namespace {
 const char* kAlphaUp = "AlphaUp";
 const char* kAlphaDown = "AlphaDown";
 const char* kResetShower = "ResetShower";
-// A press this close to the grab point (screen pixels, x and y) takes the shower.
+// A press this close to the grab point (x and y) takes the shower: pixels of the
+// interface's reference layout, so the reach keeps to the handle's size on every screen
+// (100 screen pixels on a small phone reached past the handle onto the arrow below it).
 constexpr float kShowerReach = 100;
 // Pixels of horizontal drag for a full tilt.
 constexpr float kBlendPixels = 300;
@@ -34,6 +37,11 @@ constexpr float kSphereLife = 1;
 constexpr float kEndWait = 0.75f;
 
 SoundManager* sound() { return SoundManager::instance.get(); }
+bool isUnder(GameObject* g, GameObject* top) {
+  for (Transform* t = g ? &g->transform() : nullptr; t && top; t = t->parent())
+    if (t->gameObject() == top) return true;
+  return false;
+}
 Animator* characterAnimator(GameManagerScript* hub) { return hub ? hub->Tobrik_anim.get() : nullptr; }
 }  // namespace
 
@@ -87,13 +95,22 @@ int MenusAnimationsManager::washSphereCount() const {
   return T_WashSphereContainer ? T_WashSphereContainer->transform().childCount() : 0;
 }
 
+float MenusAnimationsManager::showerReach() const {
+  ui::Canvas* canvas = RT_UI ? ui::Canvas::rootOf(RT_UI->gameObject()) : nullptr;
+  return kShowerReach * (canvas ? canvas->scaleFactor() : 1.f);
+}
+
 void MenusAnimationsManager::showerInput() {
   Input& in = world().input();
   Camera* uiCam = Sc_GameManager ? Sc_GameManager->UICamera.get() : nullptr;
-  if (ActualWorkshop == 2 && in.pointerDown() && !B_ShowerStarted && T_ShowerReference) {
+  // A press the interface claimed for another control (an arrow, a bottle) is not the
+  // shower's, however near the grab point it began.
+  GameObject* handle = RT_Hair_Shower ? RT_Hair_Shower->gameObject() : nullptr;
+  bool otherControl = in.pointerClaimed() && !isUnder(in.pointerOwner(), handle);
+  if (ActualWorkshop == 2 && in.pointerDown() && !B_ShowerStarted && T_ShowerReference && !otherControl) {
     Vec2 grab = ui::worldToScreen(uiCam, T_ShowerReference->transform().position());
     Vec3 p = in.pointerPosition();
-    if (glm::length(Vec2(p) - grab) <= kShowerReach) {
+    if (glm::length(Vec2(p) - grab) <= showerReach()) {
       ShowerInitialized();
       B_StopSwipe = true;
       if (SoundManager* s = sound()) s->PlayShowerSound();

@@ -32,7 +32,7 @@ void PhysicalColliderToButton::setPressedLook(bool pressed) {
 
 void PhysicalColliderToButton::update() {
   const Input& in = world().input();
-  if (in.pointerDown() && underPointer()) {
+  if (in.pointerDown() && !in.pointerClaimed() && underPointer()) {
     pressed_ = true;
     setPressedLook(true);
   }

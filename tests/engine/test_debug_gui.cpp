@@ -1,4 +1,4 @@
-// The debug interface: a claimed finger leaves the game's touches and its pointer, and
+// The debug interface: a withheld finger leaves the game's touches and its pointer, and
 // the frame-rate meter's window takes the fingers that go down on it, follows a drag and
 // leaves every other finger to the game.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST(InputClaim, AClaimedFingerLeavesTheTouchesAndThePointerUntilItLifts) {
   e.touch(0, TouchPhase::Began, Vec2(10, 10));
   e.touch(1, TouchPhase::Began, Vec2(500, 500));
   in.beginFrame(e);
-  in.claim(0);
+  in.withhold(0);
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.touch(0).id, 1);
   EXPECT_EQ(in.allTouches().size(), 2u);
@@ -29,8 +29,8 @@ TEST(InputClaim, AClaimedFingerLeavesTheTouchesAndThePointerUntilItLifts) {
   FrameEvents move;
   move.touch(0, TouchPhase::Moved, Vec2(40, 40));
   in.beginFrame(move);
-  EXPECT_EQ(in.touchCount(), 1) << "still claimed while held";
-  EXPECT_TRUE(in.claimed(0));
+  EXPECT_EQ(in.touchCount(), 1) << "still withheld while held";
+  EXPECT_TRUE(in.withheld(0));
 
   FrameEvents lift;
   lift.touch(0, TouchPhase::Ended, Vec2(40, 40));
@@ -39,7 +39,7 @@ TEST(InputClaim, AClaimedFingerLeavesTheTouchesAndThePointerUntilItLifts) {
   EXPECT_EQ(in.touchCount(), 1);
   EXPECT_TRUE(in.pointerUp());
   in.beginFrame(FrameEvents{});
-  EXPECT_FALSE(in.claimed(0)) << "given back once lifted";
+  EXPECT_FALSE(in.withheld(0)) << "given back once lifted";
 
   FrameEvents again;
   again.touch(0, TouchPhase::Began, Vec2(10, 10));
@@ -53,7 +53,7 @@ TEST(InputClaim, ClaimingThePointersOwnFingerInItsPressFrameReportsNoPress) {
   FrameEvents e;
   e.touch(0, TouchPhase::Began, Vec2(10, 10));
   in.beginFrame(e);
-  in.claim(0);
+  in.withhold(0);
   EXPECT_FALSE(in.pointerDown());
   EXPECT_FALSE(in.pointerHeld());
   FrameEvents lift;

@@ -330,6 +330,41 @@ TEST_F(Ui, RaycastTargetsAndGroupsDecideWhoTakesTheTap) {
   }
 }
 
+// A press that begins on a target is claimed for it until the finger lifts; a finger that
+// begins beside the interface and slides onto it stays free; a claim holds against a
+// later one, and the pointer's claim is still read in the frame it lifts.
+TEST_F(Ui, APressBegunOnATargetIsClaimedForItUntilItEnds) {
+  GameObject* panel = imageAt("Panel", nullptr, {0, 0}, {100, 100});
+  Input& in = w.input();
+  frame({{0, TouchPhase::Began, screenCentre({0, 0})}, {1, TouchPhase::Began, {10, 10}}});
+  EXPECT_TRUE(in.touchClaimed(0));
+  EXPECT_EQ(in.touchOwner(0), panel);
+  EXPECT_TRUE(in.pointerClaimed()) << "finger 0 is the pointer";
+  EXPECT_FALSE(in.touchClaimed(1));
+  GameObject* other = w.createObject("Other");
+  EXPECT_FALSE(in.claimTouch(0, other)) << "the first claim holds";
+  EXPECT_EQ(in.touchOwner(0), panel);
+  // moved off the panel and onto it: the claims stay as they began
+  frame({{0, TouchPhase::Moved, {5, 5}}, {1, TouchPhase::Moved, screenCentre({0, 0})}});
+  EXPECT_TRUE(in.touchClaimed(0));
+  EXPECT_FALSE(in.touchClaimed(1)) << "a finger that slides onto a control is not the interface's";
+  EXPECT_TRUE(in.claimTouch(1, other)) << "a free touch can be claimed";
+  EXPECT_EQ(in.touchOwner(1), other);
+  frame({{0, TouchPhase::Ended, {5, 5}}});
+  EXPECT_TRUE(in.pointerUp());
+  EXPECT_TRUE(in.pointerClaimed()) << "read in the frame the finger lifts";
+  frame({});
+  EXPECT_FALSE(in.touchClaimed(0)) << "gone with the touch";
+  EXPECT_FALSE(in.pointerClaimed());
+  // the same finger pressed again beside the panel is free
+  frame({{0, TouchPhase::Began, {20, 20}}});
+  EXPECT_FALSE(in.touchClaimed(0));
+  // a destroyed owner leaves the touch claimed, by nobody there
+  w.destroyImmediate(other);
+  EXPECT_TRUE(in.touchClaimed(1));
+  EXPECT_EQ(in.touchOwner(1), nullptr);
+}
+
 TEST_F(Ui, PointerOverUiFollowsTheTouch) {
   imageAt("Panel", nullptr, {0, 0}, {100, 100});
   frame({{3, TouchPhase::Began, screenCentre({0, 0})}, {4, TouchPhase::Began, {10, 10}}});

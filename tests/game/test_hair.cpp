@@ -211,8 +211,9 @@ TEST_F(Hair, APoppedBubbleDriftsAndFadesForASecondWithOnePopThenGoesBackToThePoo
     s->frames(kFps / 2 - 2);
     ASSERT_TRUE(target->activeSelf());
     EXPECT_EQ(target->transform().parent(), &hair->HeadParent->transform());
-    // back in the pool once the second is over, opaque again
-    s->frames(4);
+    // back in the pool once the second is over, opaque again (the contact comes with
+    // the physics step, which a frame may lack: one frame later at most)
+    s->frames(5);
     EXPECT_TRUE(hair->objectPool.isFree(target));
     EXPECT_FLOAT_EQ(bs->myAlpha, 1);
     hair->DestroyBubbles();

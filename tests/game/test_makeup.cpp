@@ -16,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/DataManager.h"
 #include "game/makeup_hair/ChooseBrush.h"
 #include "game/makeup_hair/Curver.h"
@@ -214,8 +215,10 @@ TEST_F(Makeup, PotsOpenOneAtATimeAndTheSplashReplays) {
   brush->OpenPot(blue);
   EXPECT_EQ(brush->LastAnimator.get(), blue);
   EXPECT_GT(splash->particleCount(), 0);
-  Vec3 at = blue->transform().position() + Vec3(0, 5, 0);
-  EXPECT_NEAR(glm::length(brush->Effect_PaintExplosion->transform().position() - at), 0, 1e-3f);
+  Vec3 c[4];
+  blue->getComponent<ui::RectTransform>()->worldCorners(c);
+  Vec3 mouth = (c[1] + c[2]) * 0.5f;  // the middle of the pot's top edge
+  EXPECT_NEAR(glm::length(brush->Effect_PaintExplosion->transform().position() - mouth), 0, 1e-3f);
   s->frames(30);
   EXPECT_EQ(red->currentStateName(), "iddleClose");
   EXPECT_EQ(blue->currentStateName(), "iddleOpen");

@@ -21,10 +21,11 @@ struct CharacterSession : PhoneEngine {
   MenusAnimationsManager* nav = nullptr;
 
   // render: the frames are drawn (gl: with the GL context current on this thread).
-  // systemLanguage: the phone's language, which a first run takes for its texts.
+  // systemLanguage: the phone's language, which a first run takes for its texts;
+  // width x height: the screen (a portrait phone unless given).
   explicit CharacterSession(const std::string& character = "Tobrik", bool render = false, bool gl = false,
-                            const std::string& systemLanguage = "English")
-      : PhoneEngine(gl) {
+                            const std::string& systemLanguage = "English", int width = 1080, int height = 1920)
+      : PhoneEngine(gl, width, height) {
     platform.language = systemLanguage;
     engine->skipRender = !render;
     World::setCurrent(w);

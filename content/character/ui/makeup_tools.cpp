@@ -13,7 +13,8 @@ void addMakeupTools(UiKit& u, GameObject* root) {
   u.iconButton("Makeup_Erase", makeup, Icon::Sponge, u.accent.pink, Vec2(0, 0.5f), Vec2(100, 170), 165);
   GameObject* brush = u.iconButton("Makeup_Brush", makeup, Icon::Brush, u.accent.pink, Vec2(1, 0.5f), Vec2(-100, 170), 165);
   // the three brush sizes fan out below the brush when it is opened
-  GameObject* sizes = u.elem("BrushSizes", brush, Vec2(0.5f, 0.5f), Vec2(0, -250), Vec2(140, 400));
+  // (far enough down that the small one leaves the brush button free)
+  GameObject* sizes = u.elem("BrushSizes", brush, Vec2(0.5f, 0.5f), Vec2(0, -280), Vec2(140, 400));
   u.iconButton("BrushSmall", sizes, Icon::BrushSmall, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, 130), 125);
   u.iconButton("BrushMid", sizes, Icon::BrushMid, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, 0), 125);
   u.iconButton("BrushBig", sizes, Icon::BrushBig, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, -130), 125);
@@ -24,7 +25,7 @@ void addMakeupTools(UiKit& u, GameObject* root) {
     int row = i < 6 ? 0 : 1, col = row == 0 ? i : i - 6;
     float x = row == 0 ? -425 + 170 * float(col) : -340 + 170 * float(col);
     GameObject* g = u.elem(std::string("Pot_") + pot.name, potTable, Vec2(0.5f, 0.5f),
-                           Vec2(x, row == 0 ? 72 : -78), Vec2(150));
+                           Vec2(x, row == 0 ? 0.5f * kPotPitch : -0.5f * kPotPitch), Vec2(kPotSize));
     u.image(g, u.tex(std::string("pot") + pot.name, [c = pot.colour] { return drawPaintPot(160, c); }));
     g->addComponent<ui::Button>();
   }

@@ -11,11 +11,15 @@ void addNavigationPanel(UiKit& u, GameObject* root) {
   for (int i = 0; i < 4; ++i) {
     GameObject* m = u.elem("ScreenMarker_" + std::to_string(i), markers, Vec2(0.5f, 0.5f),
                            Vec2(-195 + 130 * float(i), 0), Vec2(110));
+    // pictures that show where the child is: they take no touch
     u.image(m, u.tex(std::string("marker") + iconName(markerIcons[i]), [icon = markerIcons[i]] { return drawIcon(icon, 128, rgb(150, 105, 210)); }),
-            i == 0 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.5f));
+            i == 0 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.5f))
+        ->raycastTarget = false;
   }
-  u.iconButton("PreviousWorkShopButton", mainMenu, Icon::ArrowLeft, u.accent.orange, Vec2(0, 0.5f), Vec2(100, -140), 165);
-  u.iconButton("NextWorkShopButton", mainMenu, Icon::ArrowRight, u.accent.orange, Vec2(1, 0.5f), Vec2(-100, -140), 165);
+  // Low at the sides: clear of the open brush sizes, of the shower handle let go at the
+  // bottom of its band and of the prompts' cards, above every workshop's table.
+  u.iconButton("PreviousWorkShopButton", mainMenu, Icon::ArrowLeft, u.accent.orange, Vec2(0, 0.5f), Vec2(100, -520), 165);
+  u.iconButton("NextWorkShopButton", mainMenu, Icon::ArrowRight, u.accent.orange, Vec2(1, 0.5f), Vec2(-100, -520), 165);
 }
 
 }  // namespace mw
