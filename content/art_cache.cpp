@@ -94,6 +94,16 @@ std::vector<std::shared_ptr<Texture>> artTextures(
   return out;
 }
 
+std::shared_ptr<Texture> artTextureWhenShown(const std::string& key, int w, int h, std::function<Image()> draw) {
+  auto& c = cache();
+  auto it = c.find(key);
+  if (it != c.end()) return it->second;
+  Image sized;  // the size, no pixels: the first upload asks the source
+  sized.width = w;
+  sized.height = h;
+  return keep(key, std::move(sized), true, draw);
+}
+
 void preloadArt(ScenePreload& into, const std::vector<std::pair<std::string, std::function<Image()>>>& wanted,
                 bool drawOnly) {
   for (const auto& [key, draw] : wanted) {

@@ -30,6 +30,11 @@ std::vector<std::shared_ptr<Texture>> artTextures(
 // on the main thread, one a step. Pictures already kept add nothing.
 void preloadArt(ScenePreload& into, const std::vector<std::pair<std::string, std::function<Image()>>>& wanted,
                 bool drawOnly = false);
+// A drawn-only picture (as artTexture with `drawOnly`) that nothing draws or holds
+// until it is first shown: it is made then (from the disk cache, else drawn), for the
+// pictures the start does not show (the other workshops' walls, the pose pictures). Its
+// size is w x h before that; `draw` makes a w x h picture and owns what it uses.
+std::shared_ptr<Texture> artTextureWhenShown(const std::string& key, int w, int h, std::function<Image()> draw);
 // A picture from the disk cache under `name` when it was made from the same `source`
 // (any bytes that decide how it looks), else drawn and stored; never shared.
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw);

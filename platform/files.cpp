@@ -56,8 +56,9 @@ std::string WriteFailure::message() const {
 namespace {
 
 // The whole-file write of both forms: replacing rename, or a link that never replaces.
+// sync: wait until the file and the rename are on the disk.
 bool writeWholeImpl(const std::string& path, const void* data, size_t size, bool makeFolders, bool exclusive,
-                    unsigned mode, WriteFailure* failure) {
+                    unsigned mode, bool sync, WriteFailure* failure) {
   const std::string tmp = path + ".tmp";
   // Records the failed step; the temporary file never outlives a failure.
   auto fail = [&](WriteFailure::Step step, const std::string& file, int errnum, int fd) {
@@ -82,7 +83,7 @@ bool writeWholeImpl(const std::string& path, const void* data, size_t size, bool
   if (!ok || !writeAll(fd, bytes + half, size - half)) return fail(WriteFailure::Step::Write, tmp, errno, fd);
   stage(WriteStage::Written);
   // EINVAL: the file cannot be synced at all (a special file system); nothing to wait for.
-  if (::fsync(fd) != 0 && errno != EINVAL) return fail(WriteFailure::Step::Flush, tmp, errno, fd);
+  if (sync && ::fsync(fd) != 0 && errno != EINVAL) return fail(WriteFailure::Step::Flush, tmp, errno, fd);
   if (::close(fd) != 0) return fail(WriteFailure::Step::Close, tmp, errno, -1);
   stage(WriteStage::Synced);
   if (exclusive) {
@@ -106,6 +107,7 @@ bool writeWholeImpl(const std::string& path, const void* data, size_t size, bool
     return fail(WriteFailure::Step::Rename, path, errno, -1);
   }
   stage(WriteStage::Renamed);
+  if (!sync) return true;
   // Make the rename itself durable; a failure here leaves a complete file either way.
   std::string dir = parent.empty() ? "." : parent.string();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,17 +117,23 @@ bool writeWholeImpl(const std::string& path, const void* data, size_t size, bool
   }
   return true;
 }
-
 }  // namespace
 
 bool writeWholeOrFail(const std::string& path, const void* data, size_t size, bool makeFolders,
                       WriteFailure* failure) {
-  return writeWholeImpl(path, data, size, makeFolders, false, 0644, failure);
+  return writeWholeImpl(path, data, size, makeFolders, false, 0644, true, failure);
 }
 
 bool writeWholeNew(const std::string& path, const void* data, size_t size, unsigned mode, bool makeFolders,
                    WriteFailure* failure) {
-  return writeWholeImpl(path, data, size, makeFolders, true, mode, failure);
+  return writeWholeImpl(path, data, size, makeFolders, true, mode, true, failure);
+}
+
+bool writeWholeUnsynced(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  WriteFailure f;
+  if (writeWholeImpl(path, bytes.data(), bytes.size(), true, false, 0644, false, &f)) return true;
+  if (error) *error = f.message();
+  return false;
 }
 
 static bool writeBytes(const std::string& path, const void* data, size_t n, std::string* error) {

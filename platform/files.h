@@ -1,5 +1,5 @@
 // The one door to files for every layer: bounded whole-file reads, the one
-// whole-or-nothing file writer, appended lines, removal, folders made on demand, folder
+// whole-or-nothing file writer (and its unsynced form for the disk cache), appended lines, removal, folders made on demand, folder
 // listings, fresh temporary folders and the plain-file-name check. Every failure is told
 // in one shape: "cannot <step> <file>: <reason>".
 #pragma once
@@ -43,6 +43,10 @@ bool writeWholeNew(const std::string& path, const void* data, size_t size, unsig
 // writeWholeOrFail with the folders made and the error as WriteFailure::message().
 bool writeWhole(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+// As writeWhole, but nothing waits for the disk: after a crash of the program the file
+// is whole or untouched (the rename), but a power cut may leave it short or empty. For
+// what is made again whenever it reads back damaged (the disk cache's entries).
+bool writeWholeUnsynced(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 // Appends one line (a newline is added) to a log-like file, creating it as needed.
 bool appendLine(const std::string& path, const std::string& line);
 // Reads a whole regular file of at most maxBytes (the caller names what it accepts; a

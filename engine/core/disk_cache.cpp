@@ -152,7 +152,9 @@ void DiskCache::store(const std::string& name, uint64_t key, std::vector<uint8_t
   if (!bytes.empty()) std::memcpy(entry.data() + kHeaderBytes, bytes.data(), bytes.size());
   s.writer.post([path = std::move(path), entry = std::move(entry)] {
     std::string why;
-    if (!files::writeWhole(path, entry, &why)) Log::write("Cache: " + why);
+    // An entry need not wait for the disk: one a power cut leaves short reads as damaged
+    // and is made again. Syncing each held the start's pictures in this queue for seconds.
+    if (!files::writeWholeUnsynced(path, entry, &why)) Log::write("Cache: " + why);
   });
 }
 

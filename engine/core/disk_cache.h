@@ -3,8 +3,9 @@
 // Each entry is one file named after what it holds, stamped with the build of the
 // program that made it and a hash of what it was made from; a stale entry (other code,
 // other data) or a damaged one (short, changed bytes) reads as missing, is made again
-// and written anew. Entries are written whole or not at all (platform/files), on a
-// writer thread so the start does not wait for the disk; flush() waits for it.
+// and written anew. Entries are written whole or not at all (platform/files) without
+// waiting for the disk (one a power cut leaves short reads as damaged), on a writer
+// thread so the start does not wait for it; flush() waits for the writer.
 #pragma once
 #include <cstddef>
 #include <cstdint>

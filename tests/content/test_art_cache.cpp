@@ -47,3 +47,32 @@ TEST(ArtCache, AnUnshownDrawnOnlyPictureIsLetGoAndMadeAgainTheSame) {
     DiskCache::close();
   }
 }
+
+// A picture made when first shown is neither drawn nor held before: it has its size and
+// a source, and the source draws it once (then the disk cache gives it back).
+TEST(ArtCache, APictureMadeWhenShownIsNotDrawnBefore) {
+  Log::setEcho(nullptr);
+  TempDir dir{"mw-art-cache-test"};
+  DiskCache::open(dir.path + "/cache", "build-a");
+  clearArtCache();
+  int draws = 0;
+  auto draw = [&draws] {
+    ++draws;
+    return Image(8, 4, 0x336699ffu);
+  };
+  auto later = artTextureWhenShown("test/later", 8, 4, draw);
+  EXPECT_EQ(draws, 0);
+  EXPECT_TRUE(later->pixels().rgba.empty());
+  EXPECT_EQ(later->width(), 8);
+  EXPECT_EQ(later->height(), 4);
+  EXPECT_FALSE(later->keepPixels);
+  EXPECT_EQ(artTextureWhenShown("test/later", 8, 4, draw), later);  // shared by key
+  ASSERT_TRUE(later->source);
+  EXPECT_EQ(later->source().rgba, Image(8, 4, 0x336699ffu).rgba);
+  EXPECT_EQ(draws, 1);
+  DiskCache::flush();
+  EXPECT_EQ(later->source().rgba, Image(8, 4, 0x336699ffu).rgba);
+  EXPECT_EQ(draws, 1);  // read back from the disk
+  clearArtCache();
+  DiskCache::close();
+}
