@@ -4,7 +4,9 @@
 # and that the engine's modules (engine/core, serial, physics, render, anim, ui, audio)
 # include one another without a loop; the frame (engine/*.h, engine/*.cpp) sits on top
 # of them and no module includes it. Backends (platform/sdl, platform/headless) are
-# chosen in app/ only, and only platform/sdl includes SDL.
+# chosen in app/ only, and only platform/sdl includes SDL. Between the game's folders
+# (game/core, face, makeup_hair …) only the includes listed below may be, and the hub's
+# header (game/core/GameManagerScript.h) is included only by files that use the hub.
 #   tools/check-layers.sh [SOURCE_ROOT]
 # Prints each broken include as FILE:LINE: what is wrong, and exits 1 if there is any.
 set -euo pipefail
@@ -15,6 +17,39 @@ cd "$ROOT"
 # here that no include needs any more is reported, so the list only shrinks
 # (MW_LAYERS_ALLOWED replaces the list, for the checker's own tests). Empty: no loop is left.
 ALLOWED_MODULE_EDGES="${MW_LAYERS_ALLOWED-}"
+
+# Includes from one game/ folder into another, as "from to": the ones the game's code
+# holds today. A pair not listed fails the check, and a listed pair that no include
+# needs any more is reported, so the list only shrinks (MW_GAME_EDGES_ALLOWED replaces
+# it, for the checker's own tests). Most lean on the hub (core) and on the workshop
+# navigation; core reaches back into every workshop through the hub's references.
+GAME_FOLDER_EDGES="${MW_GAME_EDGES_ALLOWED-core face
+core makeup_hair
+core navigation
+core sound
+core startup
+face core
+face navigation
+face sound
+face startup
+makeup_hair core
+makeup_hair face
+makeup_hair navigation
+makeup_hair sound
+navigation core
+navigation face
+navigation makeup_hair
+navigation photo
+navigation sound
+photo settings
+settings core
+settings photo
+sound core}"
+
+# The hub: a file that includes its header names it (or findHub), in itself or, for a
+# source file, in its own header (a member that points at the hub).
+HUB_HEADER="game/core/GameManagerScript.h"
+HUB_NAMES='GameManagerScript|findHub'
 
 layer_rank() {  # higher may include lower or equal
   case "$1" in
@@ -38,7 +73,14 @@ report() {
   problems=$((problems + 1))
 }
 edges_file="$(mktemp)"
-trap 'rm -f "$edges_file"' EXIT
+game_edges_file="$(mktemp)"
+trap 'rm -f "$edges_file" "$game_edges_file"' EXIT
+
+# Whether FILE names the hub anywhere but on its include lines.
+names_hub() {
+  [ -f "$1" ] && awk -v re="$HUB_NAMES" '!/^[[:space:]]*#[[:space:]]*include/ && $0 ~ re { found = 1; exit }
+                        END { exit !found }' "$1"
+}
 
 # FILE:LINE:TARGET for every quoted include, and FILE:LINE:<TARGET> for angle ones.
 while IFS= read -r hit; do
@@ -75,6 +117,21 @@ while IFS= read -r hit; do
         report "$file:$line: includes the backend \"$target\" (backends are chosen in app/)"
       fi ;;
   esac
+  if [ "$target" = "$HUB_HEADER" ] && [ "$file" != "${HUB_HEADER%.h}.cpp" ]; then
+    names_hub "$file" || { [[ "$file" == *.cpp ]] && names_hub "${file%.cpp}.h"; } ||
+      report "$file:$line: includes the hub's header \"$target\" but never uses the hub"
+  fi
+  if [ "$from_layer" = game ] && [ "$to_layer" = game ]; then
+    from_dir="${file#game/}"
+    to_dir="${target#game/}"
+    from_dir="${from_dir%%/*}"
+    to_dir="${to_dir%%/*}"
+    if [ "$from_dir" != "$to_dir" ] && [[ "$file" == game/*/* ]] && [[ "$target" == game/*/* ]]; then
+      echo "$from_dir $to_dir $file:$line" >>"$game_edges_file"
+      grep -qxF "$from_dir $to_dir" <<<"$GAME_FOLDER_EDGES" ||
+        report "$file:$line: game/$from_dir includes \"$target\", a game/$to_dir include not in GAME_FOLDER_EDGES (tools/check-layers.sh)"
+    fi
+  fi
   if [ "$from_layer" = engine ] && [ "$to_layer" = engine ]; then
     from_mod="$(engine_module "$file")"
     to_mod="$(engine_module "$target")"
@@ -112,8 +169,13 @@ while read -r a b; do
   grep -q "^$a $b " "$edges_file" || report "tools/check-layers.sh: the allowed pair \"$a $b\" is no longer used; remove it"
 done <<<"$ALLOWED_MODULE_EDGES"
 
+while read -r a b; do
+  [ -z "$a" ] && continue
+  grep -q "^$a $b " "$game_edges_file" || report "tools/check-layers.sh: the game folder pair \"$a $b\" is no longer used; remove it from GAME_FOLDER_EDGES"
+done <<<"$GAME_FOLDER_EDGES"
+
 if [ "$problems" -gt 0 ]; then
   echo "check-layers: $problems broken include rule(s)"
   exit 1
 fi
-echo "check-layers: every include points down (app > content > game > engine > platform), engine modules form no loop"
+echo "check-layers: every include points down (app > content > game > engine > platform), engine modules form no loop, game folders include only the listed pairs, the hub's header only where the hub is used"
