@@ -17,7 +17,9 @@ Vec3 HeadShape::dirFromUv(float u, float v) {
   return Vec3(std::sin(az) * std::cos(el), std::sin(el), -std::cos(az) * std::cos(el));
 }
 
-Vec3 HeadShape::point(const Vec3& dir) const {
+Vec3 HeadShape::point(const Vec3& dir) const { return surface(dir, d_.cheeks); }
+
+Vec3 HeadShape::surface(const Vec3& dir, float cheeks) const {
   const CharacterDef& d = d_;
   float lower = smooth(0.15f, -0.95f, dir.y);  // 0 over the brow, 1 at the chin
   float sx = d.headWidth * (1.f + (d.jaw - 1.f) * lower);
@@ -31,7 +33,7 @@ Vec3 HeadShape::point(const Vec3& dir) const {
   for (float side : {-1.f, 1.f}) {
     float dx = dir.x - side * 0.5f, dy = dir.y + 0.28f;
     float g = std::exp(-(dx * dx + dy * dy) / 0.05f) * front;
-    p += dir * (d.cheeks * g);
+    p += dir * (cheeks * g);
   }
   return p;
 }
@@ -46,8 +48,9 @@ Vec3 HeadShape::normal(const Vec3& dirIn) const {
     b = glm::cross(dir, a);
   }
   const float e = 1e-3f;
-  Vec3 pa = point(glm::normalize(dir + a * e)) - point(glm::normalize(dir - a * e));
-  Vec3 pb = point(glm::normalize(dir + b * e)) - point(glm::normalize(dir - b * e));
+  const float cheeks = d_.cheeks * kShadedCheeks;
+  Vec3 pa = surface(glm::normalize(dir + a * e), cheeks) - surface(glm::normalize(dir - a * e), cheeks);
+  Vec3 pb = surface(glm::normalize(dir + b * e), cheeks) - surface(glm::normalize(dir - b * e), cheeks);
   Vec3 n = glm::normalize(glm::cross(pa, pb));
   if (glm::dot(n, dir) < 0) n = -n;
   return n;

@@ -1,6 +1,8 @@
 #include "content/ui_art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "content/painter2d.h"
 
@@ -362,11 +364,20 @@ Image drawWaterDrop(int size) {
   return img;
 }
 
-Image drawBackground(int index, int w, int h) {
+namespace {
+// The party picture's diagonal stripes at a pixel (y may run below the picture).
+void partyStripe(uint8_t* px, int x, int y) {
+  bool band = int(std::floor((float(x) + float(y) * 0.5f) / 60.f)) % 2 == 0;
+  Color c = band ? rgb(255, 214, 230) : rgb(255, 240, 200);
+  for (int k = 0; k < 3; ++k) px[k] = uint8_t(c[k] * 255);
+}
+
+// A pose picture as it is laid out, w x h, row 0 at its ground line.
+Image drawBackgroundPicture(int index, int w, int h) {
   Image img(w, h, 0xffffffffu);
   Painter2D p(img);
   float fw = float(w), fh = float(h);
-  switch (((index % kBackgroundCount) + kBackgroundCount) % kBackgroundCount) {
+  switch (index) {
     case 0: {  // beach at sunset
       p.verticalGradient(rgb(255, 170, 120), rgb(120, 170, 240));
       p.circle(Vec2(fw * 0.65f, fh * 0.42f), fw * 0.16f, rgb(255, 230, 140));
@@ -416,12 +427,7 @@ Image drawBackground(int index, int w, int h) {
     }
     case 4: {  // party: stripes and balloons
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          bool band = int((float(x) + float(y) * 0.5f) / 60.f) % 2 == 0;
-          uint8_t* px = img.at(x, y);
-          Color c = band ? rgb(255, 214, 230) : rgb(255, 240, 200);
-          for (int k = 0; k < 3; ++k) px[k] = uint8_t(c[k] * 255);
-        }
+        for (int x = 0; x < w; ++x) partyStripe(img.at(x, y), x, y);
       const Color bc[] = {rgb(255, 90, 110), rgb(90, 170, 255), rgb(255, 200, 60), rgb(130, 210, 120), rgb(190, 120, 240)};
       for (int k = 0; k < 5; ++k) {
         Vec2 c(fw * (0.12f + 0.19f * float(k)), fh * (0.6f + 0.08f * float(k % 2)));
@@ -432,6 +438,27 @@ Image drawBackground(int index, int w, int h) {
       break;
     }
   }
+  return img;
+}
+}  // namespace
+
+Image drawBackground(int index, int w, int h, int below) {
+  index = ((index % kBackgroundCount) + kBackgroundCount) % kBackgroundCount;
+  Image pic = drawBackgroundPicture(index, w, h);
+  if (below <= 0) return pic;
+  // The ground goes on under the picture: sand, the night sky, grass, a street, stripes.
+  Image img(w, h + below, 0xffffffffu);
+  std::copy(pic.rgba.begin(), pic.rgba.end(), img.rgba.begin() + std::ptrdiff_t(size_t(below) * size_t(w) * 4));
+  const Color ground[] = {rgb(245, 215, 150), rgb(20, 16, 60), rgb(110, 190, 90), rgb(55, 50, 95), Color(0)};
+  for (int y = 0; y < below; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = img.at(x, y);
+      if (index == 4) {
+        partyStripe(px, x, y - below);
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) px[k] = uint8_t(ground[index][k] * 255);
+    }
   return img;
 }
 
@@ -467,9 +494,10 @@ Image drawBackdrop(int workshop, int w, int h) {
       p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(70, 160, 170));
       break;
     }
-    default: {  // pose: photo studio backdrop with lights (the picture goes in front)
-      p.verticalGradient(rgb(90, 90, 110), rgb(150, 150, 175));
-      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(70, 70, 85));
+    default: {  // pose: photo studio backdrop (the picture goes in front), its floor a
+      // shade lighter than the wall's foot: wherever the wall shows, no dark strip does
+      p.verticalGradient(rgb(150, 150, 175), rgb(205, 205, 225));
+      p.roundRect(Vec2(0, 0), Vec2(fw, fh * 0.24f), 0, rgb(168, 168, 190));
       break;
     }
   }

@@ -31,7 +31,8 @@ Image drawPullCord(int w, int h, const Color& knob);
 Image drawScreenMarker(int size);  // white dot, tinted by the navigation
 
 constexpr int kBackgroundCount = 5;
-Image drawBackground(int index, int w, int h);  // pose workshop pictures
+// A pose workshop picture, w x h, with `below` more rows under it where its ground goes on.
+Image drawBackground(int index, int w, int h, int below = 0);
 Image drawBackdrop(int workshop, int w, int h); // the four areas of the backdrop
 Image drawBlind(int w, int h);                  // the roller blind over the backdrop
 Image drawSparkle(int size);                    // particle sprite

@@ -38,15 +38,21 @@ void addBackdrop(CharacterBuild& b) {
   rig.background3D = back;
   MeshPtr areaQuad = share(buildQuad(areaW, areaH, "BackdropArea"));
   static const char* areaNames[] = {"Area_Makeup", "Area_Grimace", "Area_Hair", "Area_Pose"};
-  // The biggest pictures of the scene, drawn side by side: the four areas, the pose
-  // backgrounds and the blind.
-  std::vector<std::pair<std::string, std::function<Image()>>> wanted;
-  for (int i = 0; i < 4; ++i)
-    wanted.emplace_back(std::string("backdrop/") + areaNames[i], [i] { return drawBackdrop(i, 360, 626); });
+  // The biggest pictures of the scene. The start shows the makeup workshop's wall only;
+  // the other walls, the pose pictures and the blind are made when first shown, so a
+  // start neither draws nor holds them.
+  std::vector<std::shared_ptr<Texture>> art;
+  art.push_back(artTexture(std::string("backdrop/") + areaNames[0], [] { return drawBackdrop(0, 360, 626); }, true));
+  for (int i = 1; i < 4; ++i)
+    art.push_back(artTextureWhenShown(std::string("backdrop/") + areaNames[i], 360, 626, [i] { return drawBackdrop(i, 360, 626); }));
+  // The pose pictures stand a little above the middle of the wall; their ground goes on
+  // below them (`below` rows more) down past the bottom of the pose view, so neither the
+  // wall nor its floor shows as a band under the picture, behind the toolbar.
+  const int picW = 432, picH = 768, below = 131;
   for (int i = 0; i < kBackgroundCount; ++i)
-    wanted.emplace_back("background/" + std::to_string(i), [i] { return drawBackground(i, 432, 768); });
-  wanted.emplace_back("blind", [] { return drawBlind(256, 460); });
-  std::vector<std::shared_ptr<Texture>> art = artTextures(wanted, true);
+    art.push_back(artTextureWhenShown("background/" + std::to_string(i), picW, picH + below,
+                                      [i] { return drawBackground(i, picW, picH, below); }));
+  art.push_back(artTextureWhenShown("blind", 256, 460, [] { return drawBlind(256, 460); }));
   for (int i = 0; i < 4; ++i) {
     GameObject* a = child(w, back, areaNames[i], Vec3(float(i) * areaW, 0, 0));
     auto m = mat(ShaderKind::Unlit, Color(1), areaNames[i]);
@@ -57,11 +63,12 @@ void addBackdrop(CharacterBuild& b) {
   }
   GameObject* poseArea = back->transform().child(3)->gameObject();
   for (int i = 0; i < kBackgroundCount; ++i) rig.backgrounds.push_back(art[size_t(4 + i)]);
-  GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f, -0.05f));
+  const float picQuadH = areaH * 0.8f, groundH = picQuadH * float(below) / float(picH);
+  GameObject* sprite = child(w, poseArea, "BackgroundSprite", Vec3(0, 0.4f - groundH * 0.5f, -0.05f));
   rig.backdropPictureMaterial = mat(ShaderKind::Unlit, Color(1), "M_3dSprite");
   rig.backdropPictureMaterial->setRenderQueue(Material::kQueueBackground);
   rig.backdropPictureMaterial->setMainTexture(rig.backgrounds[0]);
-  meshOn(sprite, share(buildQuad(areaW * 0.92f, areaH * 0.8f, "BackgroundPicture")), rig.backdropPictureMaterial);
+  meshOn(sprite, share(buildQuad(areaW * 0.92f, picQuadH + groundH, "BackgroundPicture")), rig.backdropPictureMaterial);
   rig.backgroundSprite = sprite;
   GameObject* store = child(w, poseArea, "storeBg", Vec3(0, areaH * 0.5f, -0.1f));
   auto blindTex = art.back();

@@ -10,6 +10,7 @@ Mesh buildTorso(const CharacterDef& d) {
   MeshBuilder b("Torso");
   float w = d.bodyWidth;
   b.capsule(Vec3(0, 0.3f, 0), Vec3(0, -0.3f, 0.02f), 0.26f, 0.3f, 16, d.skin);  // neck
+  const uint32_t neckEnd = uint32_t(b.mesh().positions.size());
   // shirt: a rounded trunk, wider at the shoulders
   b.grid(28, 16,
          [&](float u, float v) {
@@ -35,7 +36,13 @@ Mesh buildTorso(const CharacterDef& d) {
     b.capsule(Vec3(sx * w * 0.4f, -2.25f, 0.05f), Vec3(sx * w * 0.45f, -3.05f, 0.08f), 0.19f, 0.17f, 10, d.skin);
     b.ellipsoid(Vec3(sx * w * 0.47f, -3.2f, 0.22f), Vec3(0.25f, 0.16f, 0.36f), 12, 8, Color(0.96f, 0.96f, 0.98f, 1));
   }
-  return b.finish();
+  Mesh m = b.finish();
+  // The neck stands in the head's shade: its normals lean towards the viewer and down, so
+  // the cartoon light lies on it as one soft tone. Round, the thin upright tube showed the
+  // light's steps as hard vertical lines, a bright half beside a dark one.
+  const Vec3 shade = glm::normalize(Vec3(0, -0.6f, -1));
+  for (uint32_t i = 0; i < neckEnd; ++i) m.normals[i] = glm::normalize(m.normals[i] + 3.5f * shade);
+  return m;
 }
 
 Mesh buildUpperArm(const CharacterDef& d) {

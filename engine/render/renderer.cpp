@@ -81,6 +81,9 @@ void Renderer::renderCamera(Camera& cam) {
   drawCamera(cam, cam.targetTexture ? device_->targetFor(*cam.targetTexture) : 0u, true);
 }
 
+Vec3 Renderer::keyLightInView() { return glm::normalize(Vec3(-0.45f, 0.6f, -0.65f)); }
+Vec3 Renderer::fillLightInView() { return glm::normalize(Vec3(0.7f, -0.1f, -0.7f)); }
+
 void Renderer::drawCamera(Camera& cam, unsigned target, bool laterCameraKeepsDepth) {
   CameraPass pass;
   pass.target = target;
@@ -94,9 +97,8 @@ void Renderer::drawCamera(Camera& cam, unsigned target, bool laterCameraKeepsDep
   pass.forward = glm::normalize(Vec3(camToWorld[2]));
   pass.right = glm::normalize(Vec3(camToWorld[0]));
   pass.up = glm::normalize(Vec3(camToWorld[1]));
-  // Lights are tied to the camera so every view of a face is lit the same friendly way.
-  pass.keyDir = glm::normalize(glm::mat3(camToWorld) * Vec3(-0.45f, 0.6f, -0.65f));
-  pass.fillDir = glm::normalize(glm::mat3(camToWorld) * Vec3(0.7f, -0.1f, -0.7f));
+  pass.keyDir = glm::normalize(glm::mat3(camToWorld) * keyLightInView());
+  pass.fillDir = glm::normalize(glm::mat3(camToWorld) * fillLightInView());
   pass.clear = cam.clearFlags;
   pass.background = cam.backgroundColor;
 

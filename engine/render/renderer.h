@@ -62,6 +62,11 @@ class Renderer : public System {
   Image readTexture(Texture& tex);
   // A texture the GPU draws into (a camera's targetTexture).
   static std::shared_ptr<Texture> createRenderTexture(int w, int h);
+  // The lights go with the camera, so every view of a face is lit the same friendly way:
+  // the unit directions towards the key and the fill light in the camera's frame (x
+  // right, y up, z the way it looks).
+  static Vec3 keyLightInView();
+  static Vec3 fillLightInView();
 
   // Called for each camera after its meshes, with its target and viewport bound. Overlays
   // draw without the depth buffer: a depth-only camera that draws no meshes skips its

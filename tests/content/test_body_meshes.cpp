@@ -9,6 +9,7 @@
 #include "content/character_def.h"
 #include "content/meshes/body.h"
 #include "engine/physics/mesh_bvh.h"
+#include "engine/render/renderer.h"
 
 using namespace mw;
 
@@ -49,6 +50,32 @@ TEST_P(BodyMeshes, EveryPartShowsItsOutside) {
                            << ") first meet a face turned away from them";
     }
   }
+}
+
+// The neck, seen from the front as the cameras see it (looking along +z), takes the key
+// light as one tone: every normal of its visible front lies between the cartoon light's
+// two steps (kToonFs: at 0 and at 0.5, each 0.04 wide either side), so no step can stand
+// on it as a line. A round tube's normals cross both, a bright half beside a dark strip.
+TEST_P(BodyMeshes, TheNecksFrontTakesTheKeyLightAsOneTone) {
+  std::string err;
+  auto d = loadCharacter(characterPath(std::string(MW_SOURCE_DIR) + "/assets", GetParam()), err);
+  ASSERT_TRUE(d) << err;
+  Mesh m = buildTorso(*d);
+  const Vec3 key = Renderer::keyLightInView();
+  int seen = 0;
+  float lo = 1, hi = -1;
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    const Vec3& p = m.positions[i];
+    // the skin between the chin and the shirt's collar, on the side facing the camera
+    if (p.y < -0.35f || p.y > 0.3f || p.z > 0.f || m.colors[i] != Color(d->skin)) continue;
+    float k = glm::dot(m.normals[i], key);
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+    ++seen;
+  }
+  ASSERT_GT(seen, 12) << "no neck found in the torso";
+  EXPECT_GT(lo, 0.04f) << GetParam() << "'s neck: the key light's dark step crosses it (" << lo << " .. " << hi << ")";
+  EXPECT_LT(hi, 0.46f) << GetParam() << "'s neck: the key light's bright step crosses it (" << lo << " .. " << hi << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCharacters, BodyMeshes,

@@ -14,6 +14,9 @@
 #include "content/meshes/hair.h"
 #include "content/meshes/mouth.h"
 #include "content/head_shape.h"
+#include "content/meshes/body.h"
+#include "content/meshes/skull.h"
+#include "engine/render/renderer.h"
 
 using namespace mw;
 
@@ -184,6 +187,39 @@ TEST_P(FaceShapes, BrowsStayInSight) {
         }
       }
     }
+}
+
+// The key light on the cheeks, for the head held as every body pose holds it (and the
+// idle sway's tilt): going down any line of the face from below the eyes to the chin,
+// the light only fades. Where it fades and comes back (a cheek's underside turned from
+// the light), a cartoon step can stand there as a dark island in the lit face.
+TEST_P(FaceShapes, TheLightOnTheCheeksOnlyFadesTowardsTheChin) {
+  const CharacterDef d = load(GetParam());
+  HeadShape head(d);
+  Mesh m = buildHeadMesh(head, kHighPolyCols, kHighPolyRows, "head");
+  std::vector<Vec3> tilts = {{0, 0, 4}, {0, 0, -4}};
+  for (const BodyPose& p : bodyPoses()) tilts.push_back(p.headTilt);
+  for (const Vec3& tilt : tilts) {
+    // the cameras look along +z and the face looks at them: the light into the head's frame
+    const Vec3 key = glm::inverse(Quat(glm::radians(tilt))) * Renderer::keyLightInView();
+    float worst = 0;
+    int worstCol = 0;
+    for (int i = 0; i <= kHighPolyCols; ++i) {
+      float u = float(i) / float(kHighPolyCols);
+      if (std::fabs(u - 0.5f) > 0.22f) continue;  // the front of the face
+      float low = 2;
+      for (int j = kHighPolyRows; j >= 0; --j) {  // from the top down
+        float v = float(j) / float(kHighPolyRows);
+        if (v > 0.45f || v < 0.12f) continue;  // below the eyes, above the chin's underside
+        float k = glm::dot(m.normals[size_t(j * (kHighPolyCols + 1) + i)], key);
+        low = std::min(low, k);
+        if (k - low > worst) worst = k - low, worstCol = i;
+      }
+    }
+    EXPECT_LT(worst, 0.05f) << GetParam() << ", head tilted (" << tilt.x << ", " << tilt.y << ", " << tilt.z
+                            << "): the key light comes back by " << worst << " below a darker patch (column "
+                            << worstCol << ")";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, FaceShapes,
