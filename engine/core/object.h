@@ -136,7 +136,7 @@ class Component : public Lifetime {
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  // Lifecycle hooks (DESIGN.md).
+  // Lifecycle hooks, called by the frame in the order of docs/ARCHITECTURE.md (One frame).
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}

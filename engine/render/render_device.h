@@ -1,6 +1,7 @@
-// What the renderer asks of the GPU. The GL ES 3 device (gl_device.h) is the only code
-// of the engine that calls GL; without a GL context the renderer holds the null device,
-// which draws nothing and reads back blank pictures of the asked size.
+// What the renderer asks of the GPU. The GL ES 3 device (gl_device.h) makes every draw
+// call and read-back; besides it only a texture's upload (texture.cpp) and the GL
+// helpers (gl_util.h) call GL in the engine. Without a GL context the renderer holds the
+// null device, which draws nothing and reads back blank pictures of the asked size.
 #pragma once
 #include <memory>
 

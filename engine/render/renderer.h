@@ -33,7 +33,7 @@ class Renderer : public System {
   int screenWidth() const;
   int screenHeight() const;
 
-  // Frame block 9: every enabled camera, in depth order.
+  // Frame block 12 (`render`): every enabled camera, in depth order.
   void renderFrame();
   // One camera now, into its target texture or the screen.
   void renderCamera(Camera& cam);

@@ -43,7 +43,7 @@ void Bone_controller::lateUpdate() {
   bool showHandles = hub && hub->ShowHandles;
   Transform& t = transform();
 
-  // 1. touchable only while the face may be modified, and silent once it may not;
+  // touchable only while the face may be modified, and silent once it may not;
   // drawn only while handles show
   cm::lockWhenNotModifiable(this, canModify, SoundLauched, SoundID);
   if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(showHandles);
@@ -54,21 +54,21 @@ void Bone_controller::lateUpdate() {
   releaseLimits(lim.releaseLo, lim.releaseHi);
   cm::clampAndRelease(this, lim, isClamped, isARKit, [this] { Clamped(); });
 
-  // 4. drive the bone
+  // drive the bone
   driveBone();
 
-  // 5. look target; a failure here never stops the frame
+  // look target; a failure here never stops the frame
   if (hub && hub->Sc_DragSystem && hub->LookTarget) {
     if (hub->Sc_DragSystem->LastController.get() == gameObject())
       hub->LookTarget->transform().setPosition(t.position());
     cm::aimLookTargetThroughHandle(this, hub, MovingEyes, [this] { SetMoveEyes(); });
   }
 
-  // 6.
+  // the test keys and the motion sound only while the face may be modified
   if (!canModify) return;
-  // 7.
+  // the test keys nudge the bone
   KeyboardContoller();
-  // 8.
+  // the motion sound follows how far the bone moved
   cm::trackMotion(LastPoints, t.localPosition(), SoundLauched, SoundID);
 }
 

@@ -42,7 +42,7 @@ void ConstraintController::lateUpdate() {
   bool canModify = hub && hub->canModify;
   Transform& t = transform();
 
-  // 1. hidden, untouchable and silent while the face may not be modified
+  // hidden, untouchable and silent while the face may not be modified
   if (!canModify)
     if (auto* mr = getComponent<MeshRenderer>()) mr->setEnabled(false);
   cm::lockWhenNotModifiable(this, canModify, SoundLauched, SoundID);
@@ -54,10 +54,10 @@ void ConstraintController::lateUpdate() {
   Vec3 here = cm::clampAndRelease(this, lim, isClamped, isARKit, [this] { Clamped(); });
   float x = here.x, y = here.y;
 
-  // 4. look target, through the handle only
+  // look target, through the handle only
   cm::aimLookTargetThroughHandle(this, hub, MovingEyes, [this] { SetMoveEyes(); });
 
-  // 5. animation parameters
+  // animation parameters
   const char *px, *py;
   parameterNames(MouthMode, px, py);
   if (px && Tobrik_anim) {
@@ -65,9 +65,9 @@ void ConstraintController::lateUpdate() {
     Tobrik_anim->SetFloat(py, y);
   }
 
-  // 6.
+  // the test keys and the motion sound only while the face may be modified
   if (!canModify || SoundID == -1) return;
-  // 7. test keys
+  // test keys
   Input& in = world().input();
   Vec3 q = t.localPosition();
   if (in.key("R")) q.x += 0.01f;
@@ -75,7 +75,7 @@ void ConstraintController::lateUpdate() {
   if (in.key("Y")) q.y += 0.01f;
   if (in.key("T")) q.y -= 0.01f;
   t.setLocalPosition(q);
-  // 8.
+  // the motion sound follows how far the controller moved
   cm::trackMotion(LastPoints, t.localPosition(), SoundLauched, SoundID);
 }
 

@@ -21,21 +21,21 @@ void DragSystem::start() {
 void DragSystem::update() {
   GameManagerScript* hub = Sc_GameManager.get();
   if (!hub) hub = findHub(world());
-  // 1. another gesture owns the touch
+  // another gesture owns the touch
   if (hub) {
     if (auto* nav = hub->Sc_AnimationManager.get(); nav && !isZero(nav->OriginPos)) return;
     if (auto* eyes = hub->Sc_EyeController.get(); eyes && !isZero(eyes->V3_InitialPos)) return;
     if (auto* mouth = hub->Sc_MouthSystem.get(); mouth && !isZero(mouth->V3_StartPos)) return;
   }
   Input& in = world().input();
-  // 2. exactly one finger
+  // exactly one finger
   if (in.touchCount() != 1) {
     dragging = false;
     return;
   }
   const Touch& t = in.touch(0);
   Camera* cam = Camera::main(world());
-  // 3. pick-up on the touch's first frame, unless the interface claimed the press
+  // pick-up on the touch's first frame, unless the interface claimed the press
   if (t.phase == TouchPhase::Began && cam && !in.touchClaimed(t.id)) {
     Ray ray = cam->screenPointToRay(Vec3(t.position, 0));
     RaycastHit hit;
@@ -50,7 +50,7 @@ void DragSystem::update() {
       dragging = true;
     }
   }
-  // 4. follow the finger at the pick-up depth
+  // follow the finger at the pick-up depth
   if (dragging) {
     if (t.phase == TouchPhase::Moved && cam && toDrag) {
       Vec3 p = in.pointerPosition();
@@ -59,7 +59,7 @@ void DragSystem::update() {
       dragging = false;
     }
   }
-  // 5. handle groups
+  // handle groups
   if (AllEnabled) {
     EnableAllMouth();
   } else if (GameObject* last = LastController.get();

@@ -77,7 +77,7 @@ void EyeControllerScript::update() {
   World& w = world();
   TweenSystem& tweens = w.sys<TweenSystem>();
 
-  // 1. while another part holds the eyes closed, a lid pulled back open is pushed shut
+  // while another part holds the eyes closed, a lid pulled back open is pushed shut
   if (EyesClosed && !EyesClosing) {
     struct Lid { GameObject* g; bool top; };
     const Lid lids[] = {{L_eye_bot.get(), false}, {L_eye_top.get(), true},
@@ -94,7 +94,7 @@ void EyeControllerScript::update() {
 
   Input& in = w.input();
   bool arkit = arkitTest();
-  // 2. a touch-down in the grimace workshop may grab a pupil
+  // a touch-down in the grimace workshop may grab a pupil
   if (!arkit && in.pointerDown() && !in.pointerClaimed() && workshop() == 1) {
     V3_InitialPos = in.pointerPosition();
     RaycastHit hit;
@@ -108,7 +108,7 @@ void EyeControllerScript::update() {
       T_PupilSelected = hit.object;
     }
   }
-  // 3. release
+  // release
   if (!arkit && in.pointerUp()) {
     V3_InitialPos = Vec3(0);
     T_PupilSelected = nullptr;

@@ -113,14 +113,14 @@ void NewGrimaceSystem::MoveMouthAdaptable() { startRoutine(this, MoveMouthAdapta
 
 void NewGrimaceSystem::update() {
   World& w = world();
-  // 1. the collider stays where the scene put it
+  // the collider stays where the scene put it
   if (Trs_Collider) Trs_Collider->transform().setLocalPosition(ColliderStartPos);
-  // 2.
+  // the mouth is pulled in the grimace workshop only
   GameManagerScript* h = hub();
   MenusAnimationsManager* nav = h ? h->Sc_AnimationManager.get() : nullptr;
   if (!nav || nav->ActualWorkshop != 1) return;
   Input& in = w.input();
-  // 3. a first touch on the mouth starts a gesture (not one the interface claimed)
+  // a first touch on the mouth starts a gesture (not one the interface claimed)
   if (in.pointerDown() && !in.pointerClaimed()) {
     Camera* cam = Camera::main(w);
     RaycastHit hit;
@@ -135,7 +135,7 @@ void NewGrimaceSystem::update() {
       MoveMouthAdaptable();
     }
   }
-  // 4. release: snapshot, masks closed, the face saved
+  // release: snapshot, masks closed, the face saved
   if ((in.pointerUp() && !isZero(V3_StartPos)) || IsARKitTest) {
     SaveMouthPos();
     if (Sc_MouthMode) Sc_MouthMode->CloseAllMasks();
@@ -146,10 +146,10 @@ void NewGrimaceSystem::update() {
 }
 
 bool NewGrimaceSystem::moveMouthPass() {
-  // 1.
+  // no gesture without a first touch on the mouth, nor while face tracking drives it
   if (IsARKitTest || isZero(V3_StartPos)) return false;
   Input& in = world().input();
-  // 2. / 3.
+  // a second finger, or a mode the gesture already chose, takes the two-finger pass
   if (in.touchCount() > 1 || I_MouthMode != -1) {
     // A finger lifted after the mode was decided ends the gesture; the mouth keeps its values.
     if (in.touchCount() < 2) return false;
@@ -157,7 +157,7 @@ bool NewGrimaceSystem::moveMouthPass() {
   } else {
     oneFingerPass();
   }
-  // 4. motion sound
+  // motion sound
   LastPoints.push_back(in.pointerPosition());
   if (LastPoints.size() > 5) LastPoints.erase(LastPoints.begin());
   SoundManager* sound = SoundManager::instance.get();

@@ -48,13 +48,13 @@ void BubbleScript::onTriggerEnter(Collider* col) {
 
 void BubbleScript::LauchDestruction(const Vec3& D) {
   const Vec3 B = transform().position();
-  // 1.
+  // no longer touchable, fully visible
   if (ThisCollider) ThisCollider->setEnabled(false);
   myAlpha = 1;
   TweenSystem& tw = world().sys<TweenSystem>();
-  // 2.
+  // drifts towards the point it was washed to, then goes back to the pool
   tw.moveLocal(gameObject(), Vec3(D.x - B.x, B.y - D.y, D.z - B.z), kDriftTime).setOnComplete([this] { Delete(); });
-  // 3. (on the bubble's object, so that going back to the pool stops it with the drift)
+  // on the bubble's object, so that going back to the pool stops it with the drift
   tw.property(
         gameObject(), [this] { return myAlpha; }, [this](float a) { myAlpha = a; }, 0.f, kDriftTime)
       .setOnUpdate([this] { AlphaUpdate(); });

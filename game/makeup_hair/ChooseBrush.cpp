@@ -40,21 +40,21 @@ void setActive(const ObjRef& g, bool on) {
 }  // namespace
 
 void ChooseBrush::start() {
-  // 1.
+  // the painter and every paintable surface in the scene
   Initialisation = true;
   _myPainter = getComponent<TexturePainter>();
   _myCanvases.clear();
   for (GameObject* o : world().allObjects())
     if (o->activeInHierarchy())
       if (PaintSurface* s = o->getComponent<PaintSurface>()) _myCanvases.push_back(s);
-  // 2. (the brush in hand is still "mid", so no brush changes)
+  // red to start with (the brush in hand is still "mid", so no brush changes)
   SetColor(Red);
-  // 3.
+  // no brush in hand yet; a swipe comes back to the middle one
   ActualBrush = kNoBrush;
   BrushWhenSwipe = "mid";
-  // 4.
+  // the brushes' effects appear one after another
   startRoutine(this, DecalatedFx());
-  // 5.
+  // the red pot opens
   Animator* p = LastAnimator.get();
   LastAnimator = nullptr;
   reopenPot(p);
@@ -89,42 +89,42 @@ void ChooseBrush::showEffect(GameObject* which) {
 }
 
 void ChooseBrush::SetColor(const Color& TargetColor) {
-  // 1.
+  // a new colour goes to the painter and the brush effect
   if (TargetColor != PreviousColor) {
     if (_myPainter) _myPainter->brushColor = TargetColor;
     if (Effect_Material) Effect_Material->setColor(TargetColor);
     PreviousColor = TargetColor;
   }
-  // 2.
+  // every surface paints again (not erases)
   setEraserOnCanvases(0);
-  // 3.
+  // a brush back in hand: the one held, else the one parked for the sponge
   std::string brush = ActualBrush != kNoBrush ? ActualBrush : BrushWhenSwipe == kNoBrush ? "mid" : BrushWhenSwipe;
   OnlySetBruch(brush);
-  // 4.
+  // the sponge is put away
   StopSponge();
 }
 
 void ChooseBrush::SetEraser() {
-  // 1. The brush is parked only when one is in hand: a second tap on the sponge must
+  // The brush is parked only when one is in hand: a second tap on the sponge must
   // not overwrite the parked brush with "NoBrush".
   if (ActualBrush != kNoBrush) BrushWhenSwipe = ActualBrush;
   ActualBrush = kNoBrush;
-  // 2.
+  // only the sponge's effect shows
   showEffect(nullptr);
   setActive(Effect_Sponge, true);
-  // 3.
+  // the painting sound becomes the wiping one, with a splash
   if (PaintingSound && soundManager()) PaintingSound->Event = soundManager()->EraseEvent;
   if (SoundManager* s = soundManager()) s->PlaySpongeSplash();
-  // 4.
+  // the sponge comes up and the brushes go down, once
   if (!SpongeEnabled) {
     SpongeEnabled = true;
     if (Animator_Sponge) Animator_Sponge->SetTrigger("Use");
     if (Animator_Brushes) Animator_Brushes->SetTrigger("NoBrush");
     if (SoundManager* s = soundManager()) s->PlaySpongeSound();
   }
-  // 5.
+  // every surface erases
   setEraserOnCanvases(1);
-  // 6. (the print keeps the last brush's size)
+  // the print keeps the last brush's size
   if (_myPainter) _myPainter->F_DistancePoints = 40;
 }
 
@@ -159,9 +159,9 @@ void ChooseBrush::SetSize(float Size) {
 }
 
 void ChooseBrush::reopenPot(Animator* PotAnimator) {
-  // 1.
+  // the pot open before closes
   if (LastAnimator && LastAnimator.get() != PotAnimator) LastAnimator->SetTrigger("Close");
-  // 2.
+  // the chosen pot opens
   if (PotAnimator && PotAnimator != LastAnimator.get()) {
     PotAnimator->SetTrigger("Open");
     LastAnimator = PotAnimator;
@@ -170,7 +170,7 @@ void ChooseBrush::reopenPot(Animator* PotAnimator) {
 
 void ChooseBrush::OpenPot(Animator* PotAnimator) {
   reopenPot(PotAnimator);
-  // 3.
+  // the paint splash bursts again out of the pot
   splashAt(PotAnimator);
 }
 

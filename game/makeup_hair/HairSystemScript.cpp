@@ -132,43 +132,43 @@ void HairSystemScript::PlayHairSound(SoundEmitter* emitter) {
 }
 
 Routine HairSystemScript::AddBubles(std::string color) {
-  // 1.
+  // nowhere to put foam without the hair's zones
   if (Zones.empty()) co_return;
-  // 2.
+  // the bubbles swell one after another, from the first at once
   delaySpawn = 0.0025f;
-  // 3.
+  // a bubble at every point of every zone
   for (const ObjRef& z : Zones) {
     GameObject* zone = z.get();
     if (!zone) continue;
     for (const auto& p : kZonePoints) SpawnBubble(zone->transform().transformPoint(Vec3(p[0], p[1], 0)));
   }
-  // 4.
+  // foam on the head wants the shower
   B_NeedShower = true;
-  // 5.
+  // the colour shows once the foam covers the hair
   co_await WaitSeconds{0.25f};
-  // 6.
+  // the hair takes the bottle's colour
   if (MaterialPtr m = hairMaterial(color); m && HairRenderer) HairRenderer->setSharedMaterial(m);
 }
 
 void HairSystemScript::SpawnBubble(const Vec3& position) {
-  // 1.
+  // a bubble from the pool (none left: none shown)
   GameObject* b = objectPool.spawn(position, transform().rotation());
   if (!b) return;
-  // 2.
+  // tinted, touchable and tied to this hair
   if (auto* bubble = b->getComponent<BubbleScript>()) {
     if (bubble->ThisRenderer) bubble->ThisRenderer->material()->setColor("_TintColor", BubbleColor);
     if (bubble->ThisCollider) bubble->ThisCollider->setEnabled(true);
     bubble->HairManager = this;
     bubble->Sc_GameManager = Sc_Manager;
   }
-  // 3.
+  // it moves with the head
   if (HeadParent) b->transform().setParent(&HeadParent->transform(), true);
-  // 4.
+  // it starts flat, at no size
   b->transform().setLocalScale(Vec3(0, 0, 1));
-  // 5.
+  // turned at random
   b->transform().setRotation(eulerDeg(Vec3(float(Random::range(-40, 40)), float(Random::range(-40, 40)),
                                            float(Random::range(-40, 40)))));
-  // 6.
+  // it swells to a random size, each a little after the last
   float s = Random::range(0.15f, 0.2f);
   float duration = Random::range(0.4f, 1.0f);
   world().sys<TweenSystem>().scale(b, Vec3(s, s, 1), duration).setEaseOutElastic().setDelay(delaySpawn);

@@ -37,10 +37,10 @@ bool TexturePainter::stampAt(const RaycastHit& hit) {
 
 void TexturePainter::update() {
   Input& in = world().input();
-  // 1.
+  // this frame's stroke points start empty
   points_.clear();
   stampsThisFrame_ = 0;
-  // 2.
+  // a lifted finger ends the stroke
   if (in.pointerUp()) {
     lastPoint = Vec3(0);
     breakLine();
@@ -49,19 +49,19 @@ void TexturePainter::update() {
       StopPainting.invoke();
     }
   }
-  // 3. a swipe is tracked, or the finger pressed the interface: no paint
+  // a swipe is tracked, or the finger pressed the interface: no paint
   if (B_CanPaint || in.pointerClaimed()) {
     lastPoint = Vec3(0);
     breakLine();
     return;
   }
-  // 4.
+  // no finger, no stroke
   if (!in.pointerHeld()) {
     breakLine();
     return;
   }
   Vec3 p = in.pointerPosition();
-  // 5.
+  // from the last point: the stroke starts, and a long step is filled in along a curve
   if (!isZero(lastPoint)) {
     if (!PaintingStart) {
       PaintingStart = true;
@@ -73,7 +73,7 @@ void TexturePainter::update() {
       Curver::MakeSmoothCurve(segment_, length / F_DistancePoints, points_);
     }
   }
-  // 6.
+  // print where the rays from the finger (and the filled-in points) meet the face
   Camera* cam = Camera::main(world());
   if (cam) {
     PhysicsSystem& physics = world().sys<PhysicsSystem>();
@@ -99,7 +99,7 @@ void TexturePainter::update() {
   } else {
     breakLine();
   }
-  // 7.
+  // the next step starts here
   lastPoint = p;
 }
 

@@ -40,37 +40,37 @@ void MenusAnimationsManager::setBackdropX(float x) {
 
 void MenusAnimationsManager::start() {
   World& w = world();
-  // 1. the rate-us panel's back-reference
+  // the rate-us panel's back-reference
   if (Sc_GameManager && Sc_GameManager->Sc_RateUs) Sc_GameManager->Sc_RateUs->Sc_AnimationManager = this;
-  // 2. the pull cord's store animation
+  // the pull cord's store animation
   if (GameObject* store = w.find("storeBg")) Animator_Store = store->getComponent<Animator>();
-  // 3.
+  // the interface canvas; the hub on this object
   if (Sc_GameManager && Sc_GameManager->UI) RT_UI = Sc_GameManager->UI->getComponent<ui::RectTransform>();
   Sc_GameManager = getComponent<GameManagerScript>();
-  // 4.
+  // the carousel may be swiped
   B_CanSwipe = true;
-  // 5.
+  // where the panels rest, and the buttons' listeners
   recordRestingPositionsAndAddListeners();
-  // 6.
+  // the picture camera's button asks for the permission first
   if (hideButtonPictureCamera) {
     Ref<ui::RectTransform> panel = autorizationVerificationPanel;
     hideButtonPictureCamera->onClick.add([panel] {
       if (panel) panel->gameObject()->setActive(true);
     }, "autorizationVerificationPanel.SetActive(true)");
   }
-  // 7.
+  // the makeup workshop opens; there is nothing before it
   OpenMakeup.invoke();
   if (PreviousWorkShopButton) PreviousWorkShopButton->gameObject()->setActive(false);
-  // 8.
+  // the other workshops' tools are put away
   CloseHair.invoke();
   CloseGrimace.invoke();
   ClosePose.invoke();
-  // 9. the backdrop stands at the current workshop at once
+  // the backdrop stands at the current workshop at once
   if (ActualWorkshop >= 0 && size_t(ActualWorkshop) < List_F_Destinations.size())
     setBackdropX(List_F_Destinations[size_t(ActualWorkshop)]);
-  // 10.
+  // the makeup lamp starts off
   applyLampAlpha(0);
-  // 11.
+  // from now on, opening a workshop plays its effects
   initialisation = false;
 }
 
@@ -120,7 +120,7 @@ void MenusAnimationsManager::SwipeDetection() {
   }
 
   TexturePainter* painter = Sc_GameManager ? Sc_GameManager->PainterManager.get() : nullptr;
-  // 1.-2. a press off the paint layer starts tracking
+  // a press off the paint layer starts tracking
   bool hitsPaint = false;
   if (Camera* cam = Camera::main(world())) {
     RaycastHit hit;
@@ -136,7 +136,7 @@ void MenusAnimationsManager::SwipeDetection() {
     if (painter) painter->B_CanPaint = true;
   }
 
-  // 3. the backdrop follows the finger where that direction is allowed
+  // the backdrop follows the finger where that direction is allowed
   if (!isZero(OriginPos)) {
     float dx = pointer.x - OriginPos.x;
     bool allowed = (w == 1 || w == 2) || (w == 0 && dx < 0) || (w == 3 && dx > 0);
@@ -153,7 +153,7 @@ void MenusAnimationsManager::SwipeDetection() {
     }
   }
 
-  // 4. the end of a swipe
+  // the end of a swipe
   if (!isZero(OriginPos) && in.pointerUp()) {
     LastPos = pointer;
     TouchVector = LastPos - OriginPos;
@@ -215,10 +215,10 @@ void MenusAnimationsManager::PreviousWorkshop() {
 
 void MenusAnimationsManager::OpenWorkShop() {
   TweenSystem& tw = world().sys<TweenSystem>();
-  // 1.
+  // a move still running stops, and no swipe until this one ends
   tw.killTag(kMoveTag);
   B_CanSwipe = false;
-  // 2.
+  // the backdrop glides to the workshop
   if (ActualWorkshop >= 0 && size_t(ActualWorkshop) < List_F_Destinations.size()) {
     tw.value(backdropX(), List_F_Destinations[size_t(ActualWorkshop)], AnimationTime,
              [this](float x) { setBackdropX(x); })
@@ -230,7 +230,7 @@ void MenusAnimationsManager::OpenWorkShop() {
   } else {
     B_CanSwipe = true;  // nowhere to move to; never leave the carousel stuck
   }
-  // 3. markers
+  // markers
   for (auto& m : List_Im_ScreenMarkers) {
     if (!m) continue;
     m->color = C_DesactivatedSMColor;
@@ -241,10 +241,10 @@ void MenusAnimationsManager::OpenWorkShop() {
       m->color = C_ActivatedSMColor;
       m->gameObject()->transform().setLocalScale(Vec3(1));
     }
-  // 4. arrows
+  // arrows
   if (PreviousWorkShopButton) PreviousWorkShopButton->gameObject()->setActive(ActualWorkshop != 0);
   if (NextWorkShopButton) NextWorkShopButton->gameObject()->setActive(ActualWorkshop != 3);
-  // 5.
+  // the workshop's tools come in, the others' go
   switch (ActualWorkshop) {
     case 0: OpenMakeup.invoke(); break;
     case 1: OpenGrimace.invoke(); break;

@@ -239,34 +239,34 @@ void MenusAnimationsManager::StopBlendUpdate() {
 
 void MenusAnimationsManager::OMakeup() {
   ChooseBrush* brush = Sc_GameManager ? componentOf<ChooseBrush>(Sc_GameManager->BrushManager) : nullptr;
-  // 1.
+  // the brush and the sponge buttons pop
   for (Animator* a : {Animator_Makeup_Brush.get(), Animator_Makeup_Erase.get()}) {
     ResetAnimator(a);
     react(a);
   }
-  // 2.
+  // a sponge still in hand sounds again
   if (brush && brush->SpongeEnabled && sound()) sound()->PlaySpongeSound();
-  // 3.
+  // the erase-all button pops
   ResetAnimator(Animator_Makeup_EraseAll.get());
   react(Animator_Makeup_EraseAll.get());
-  // 4.
+  // after the start, the brushes' effects and the pot come back one after another
   if (!initialisation && brush) {
     startRoutine(this, brush->DecalatedFx());
     startRoutine(this, brush->DecalatedOpenPot());
   }
-  // 5.
+  // the lamp button pops
   ResetAnimator(Animator_Makeup_Lamp.get());
   react(Animator_Makeup_Lamp.get());
-  // 6. a new stroke does not join the last one
+  // a new stroke does not join the last one
   if (Sc_GameManager && Sc_GameManager->PainterManager) Sc_GameManager->PainterManager->lastPoint = Vec3(0);
-  // 7.
+  // the head stops swaying over a quarter second
   world()
       .sys<TweenSystem>()
       .value(F_StopBlend, 1.f, 0.25f, [this](float v) { F_StopBlend = v; })
       .setOnUpdate([this] { StopBlendUpdate(); })
       .setTag(kOpenMakeup)
       .setOwner(this);
-  // 8.
+  // the makeup ambiance (louder at the start)
   if (SoundManager* s = sound()) {
     s->InstantAmbianceParameter(initialisation ? 1.3f : 1.f);
     s->StartAmbiance();

@@ -130,22 +130,22 @@ void MenusAnimationsManager::setShowerRates(float factor) {
 
 void MenusAnimationsManager::ShowerInitialized() {
   TweenSystem& tw = world().sys<TweenSystem>();
-  // 1. an unfinished fade and end wait of an earlier shower are dropped
+  // an unfinished fade and end wait of an earlier shower are dropped
   tw.killTag(kResetShower);
-  // 2.-3.
+  // the shower's animator from its start; the shower is on
   ResetAnimator(Animator_Hair_Shower.get());
   B_ShowerStarted = true;
-  // 4.-5.
+  // the spray starts at its full rate
   if (!List_Ps_ShowerFxs.empty() && List_Ps_ShowerFxs[0]) List_Ps_ShowerFxs[0]->play();
   setShowerRates(1);
-  // 6.
+  // the handle follows the finger
   startRoutine(this, ShowerFollowFinger());
-  // 7.
+  // the character enjoys the shower from its idle pose
   if (Animator* a = characterAnimator(Sc_GameManager.get())) {
     a->Play("tobrik_idle", 0, 0);
     a->SetTrigger("Shower");
   }
-  // 8. A blink's scheduled reopening would clear EyesClosed under the water: it goes.
+  // A blink's scheduled reopening would clear EyesClosed under the water: it goes.
   if (EyeControllerScript* eyes = Sc_GameManager ? Sc_GameManager->Sc_EyeController.get() : nullptr) {
     tw.killTag("OpenEye");
     eyes->EyesClosed = true;
@@ -163,15 +163,15 @@ Routine MenusAnimationsManager::ShowerFollowFinger() {
       showerRelease();
       co_return;
     }
-    // 1.-3. the handle at the finger's height inside its band, tilted by the sideways drag
+    // the handle at the finger's height inside its band, tilted by the sideways drag
     followHandle(RT_Hair_Shower.get(), T_ShowerReference.get(), ShowerMinHeight, ShowerMaxHeight,
                  Animator_Hair_Shower.get());
-    // 4. one wash sphere every fourth frame
+    // one wash sphere every fourth frame
     if (++counter == kFramesPerSphere) {
       throwWashSphere();
       counter = 0;
     }
-    // 5. once a frame, before the frame is drawn, so the handle is drawn under the finger
+    // once a frame, before the frame is drawn, so the handle is drawn under the finger
     co_await WaitNextFrame{};
   }
 }
@@ -196,22 +196,22 @@ Routine MenusAnimationsManager::DestroyShowerSphere(ObjRef sphere) {
 }
 
 void MenusAnimationsManager::showerRelease() {
-  // 1. the follow routine ends at its next step
+  // the follow routine ends at its next step
   B_ShowerStarted = false;
-  // 2.
+  // the tilt it had, and the spray's fade from the start
   Animator* anim = Animator_Hair_Shower.get();
   F_ShowerBlend = anim ? anim->GetFloat("Blend") : 0.f;
   F_FxTimer = 1;
-  // 3.
+  // the water sound stops
   if (SoundManager* s = sound()) s->StopShowerSound();
-  // 4. the tilt returns to rest and the spray thins out over a second
+  // the tilt returns to rest and the spray thins out over a second
   world().sys<TweenSystem>()
       .value(F_ShowerBlend, 0.f, 1.f, [this](float v) { F_ShowerBlend = v; })
       .setOnUpdate([this] { BlendUpdate(); })
       .setTag(kResetShower)
       .setOwner(this)
       .setOnComplete([this] { ShowerEnd(); });
-  // 5.
+  // the handle and the character react
   if (anim) anim->SetTrigger("React");
   if (Animator* a = characterAnimator(Sc_GameManager.get())) a->SetTrigger("StopShower");
 }
