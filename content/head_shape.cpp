@@ -38,7 +38,10 @@ Vec3 HeadShape::surface(const Vec3& dir, float cheeks) const {
   return p;
 }
 
-Vec3 HeadShape::normal(const Vec3& dirIn) const {
+Vec3 HeadShape::normal(const Vec3& dir) const { return normalOf(dir, d_.cheeks); }
+Vec3 HeadShape::shadingNormal(const Vec3& dir) const { return normalOf(dir, d_.cheeks * kShadedCheeks); }
+
+Vec3 HeadShape::normalOf(const Vec3& dirIn, float cheeks) const {
   Vec3 dir = glm::normalize(dirIn);
   Vec3 a, b;
 
@@ -48,7 +51,6 @@ Vec3 HeadShape::normal(const Vec3& dirIn) const {
     b = glm::cross(dir, a);
   }
   const float e = 1e-3f;
-  const float cheeks = d_.cheeks * kShadedCheeks;
   Vec3 pa = surface(glm::normalize(dir + a * e), cheeks) - surface(glm::normalize(dir - a * e), cheeks);
   Vec3 pb = surface(glm::normalize(dir + b * e), cheeks) - surface(glm::normalize(dir - b * e), cheeks);
   Vec3 n = glm::normalize(glm::cross(pa, pb));

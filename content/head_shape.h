@@ -13,10 +13,11 @@ class HeadShape {
   // Surface point for a unit direction from the head centre (head space: x right on
   // screen, y up, the face looks toward -z).
   Vec3 point(const Vec3& dir) const;
-  // The shading normal there: that of the surface with its cheeks at kShadedCheeks of
-  // their height. Their full slope turned the underside of a big cheek from the key
-  // light, and a tilted head showed it as a dark island in the lit face.
   Vec3 normal(const Vec3& dir) const;
+  // The normal the skull is lit with: that of the surface with its cheeks at
+  // kShadedCheeks of their height. Their full slope turned the underside of a big cheek
+  // from the key light, and a tilted head showed it as a dark island in the lit face.
+  Vec3 shadingNormal(const Vec3& dir) const;
   static constexpr float kShadedCheeks = 0.35f;
   // The front surface point whose x and y are given; its outward normal if asked.
   Vec3 front(float x, float y, Vec3* normal = nullptr) const;
@@ -28,6 +29,7 @@ class HeadShape {
 
  private:
   Vec3 surface(const Vec3& dir, float cheeks) const;
+  Vec3 normalOf(const Vec3& dir, float cheeks) const;
   const CharacterDef& d_;
 };
 

@@ -13,14 +13,13 @@ Mesh buildHeadMesh(const HeadShape& head, int cols, int rows, const std::string&
          [&](float u, float v) { return head.point(HeadShape::dirFromUv(u, 0.004f + v * 0.992f)); },
          Color(1), true);
   Mesh m = b.finish(false);
-  // The shape's own shading normals (the mouth on the face takes the same ones): the
-  // seam columns (u = 0 and u = 1) get one normal, and the cheeks shade softer than
-  // they stand out.
+  // The shape's own shading normals: the seam columns (u = 0 and u = 1) get one normal,
+  // and the cheeks shade softer than they stand out.
   m.normals.resize(m.positions.size());
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= cols; ++i)
       m.normals[size_t(j * (cols + 1) + i)] =
-          head.normal(HeadShape::dirFromUv(float(i) / float(cols), 0.004f + float(j) / float(rows) * 0.992f));
+          head.shadingNormal(HeadShape::dirFromUv(float(i) / float(cols), 0.004f + float(j) / float(rows) * 0.992f));
   return m;
 }
 
