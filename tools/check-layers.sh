@@ -40,16 +40,20 @@ navigation core
 navigation face
 navigation makeup_hair
 navigation photo
+navigation settings
 navigation sound
 photo settings
 settings core
 settings photo
-sound core}"
+settings sound
+sound core
+startup settings
+startup sound}"
 
 # The hub: a file that includes its header names it (or findHub), in itself or, for a
 # source file, in its own header (a member that points at the hub).
 HUB_HEADER="game/core/GameManagerScript.h"
-HUB_NAMES='GameManagerScript|findHub'
+HUB_NAMES='GameManagerScript|findHub|Sc_GameManager'
 
 layer_rank() {  # higher may include lower or equal
   case "$1" in

@@ -44,7 +44,7 @@ void MenusAnimationsManager::followHandle(ui::RectTransform* handle, GameObject*
   Camera* uiCam = Sc_GameManager ? Sc_GameManager->UICamera.get() : nullptr;
   ui::RectTransform* root = RT_UI.get();
   Vec3 pointer = in.pointerPosition();
-  // 1.-4. the finger's height, held inside the band
+  // the finger's height, held inside the band
   float H = float(w.screenHeight());
   Vec2 screen(pointer.x, pointer.y);
   if (pointer.y < minH * H) screen = Vec2(0, minH * H);
@@ -58,7 +58,7 @@ void MenusAnimationsManager::followHandle(ui::RectTransform* handle, GameObject*
     hp.y = b + target.y;
     ht.setPosition(hp);
   }
-  // 5. the tilt, against the grab point as it hangs untilted: the tilt itself swings the
+  // the tilt, against the grab point as it hangs untilted: the tilt itself swings the
   // grab point towards the finger and would otherwise eat into its own measure
   if (anim && ref) {
     Vec3 refWorld = ref->transform().position();
