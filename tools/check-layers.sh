@@ -42,7 +42,10 @@ navigation makeup_hair
 navigation photo
 navigation settings
 navigation sound
+photo core
+photo navigation
 photo settings
+photo sound
 settings core
 settings photo
 settings sound
