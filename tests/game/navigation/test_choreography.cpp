@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/anim/animator.h"
+#include "engine/core/easing.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/physics/sphere_collider.h"
@@ -355,6 +356,46 @@ TEST_F(Choreo, AQuickStepFromMakeupToGrimaceKeepsTheLoadedGrimace) {
   EXPECT_NEAR(nose().x, grimace.x, 1e-3f);
   EXPECT_NEAR(nose().y, grimace.y, 1e-3f);
   EXPECT_FALSE(s->hub->isResetting);
+}
+
+// Every slide, in and out, eases out elastically over AnimationTime from the frame its
+// random delay ends: each tool's path is read frame by frame and matched, at every moment,
+// against the curve started at the one instant that explains its first step.
+TEST_F(Choreo, EverySlideFollowsTheOutElasticCurveAtEveryMoment) {
+  const float dt = 1.0f / 60.0f, T = s->nav->AnimationTime;
+  auto curve = [T](float tau) { return easeOutElastic(tau / T, 0.9f); };
+  struct Trace { const Tool* t; Vec2 from, to; std::vector<float> u; };
+  // From makeup to grimace: the makeup tools leave, the grimace tools arrive.
+  std::vector<Trace> traces;
+  for (const Tool& t : tools)
+    if (t.c->workshop == 0) traces.push_back({&t, t.rest, out(t), {}});
+    else if (t.c->workshop == 1) traces.push_back({&t, out(t), t.rest, {}});
+  s->nav->GoToWorkShop(1);
+  for (int f = 0; f < 45; ++f) {
+    s->frames(1);
+    for (Trace& tr : traces) {
+      Vec2 d = tr.to - tr.from, at = tr.t->rt->anchoredPosition() - tr.from;
+      tr.u.push_back(glm::dot(at, d) / glm::dot(d, d));
+    }
+  }
+  for (const Trace& tr : traces) {
+    SCOPED_TRACE(tr.t->c->object);
+    size_t first = 0;
+    while (first < tr.u.size() && std::abs(tr.u[first]) < 1e-6f) ++first;
+    ASSERT_LT(first, tr.u.size()) << "never moved";
+    EXPECT_LE(first * dt, 0.25f * T + 2 * dt) << "the delay is at most a quarter of the slide";
+    // The instant within the first moving frame that gives its first step (the curve
+    // rises steadily over its first frames).
+    float lo = 0, hi = 2 * dt;
+    for (int i = 0; i < 40; ++i) {
+      float mid = 0.5f * (lo + hi);
+      (curve(mid) < tr.u[first] ? lo : hi) = mid;
+    }
+    for (size_t k = first; k < tr.u.size(); ++k) {
+      float tau = lo + float(k - first) * dt;
+      EXPECT_NEAR(tr.u[k], tau >= T ? 1.f : curve(tau), 2e-3f) << "at " << tau << " s into the slide";
+    }
+  }
 }
 
 }  // namespace

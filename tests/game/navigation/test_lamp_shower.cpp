@@ -283,7 +283,11 @@ TEST_F(LampShower, LetGoTheSprayThinsOutOverASecondAndTheEyesOpenAt175s) {
   EXPECT_NEAR(nav->F_ShowerBlend, 0.4f, 1e-4f);
   EXPECT_EQ(soundCalls("ShowerEmitter", "stop"), 1);
   EXPECT_TRUE(eyes->EyesClosed);
-  s->frames(frames(0.5f));
+  s->frames(frames(0.25f));
+  // the tilt eases back out-quad: 7/16 of the way at a quarter, 3/4 at half time
+  EXPECT_NEAR(nav->F_ShowerBlend, 0.4f * (1 - 0.4375f), 0.015f);
+  s->frames(frames(0.25f));
+  EXPECT_NEAR(nav->F_ShowerBlend, 0.4f * 0.25f, 0.015f);
   for (size_t i = 0; i < nav->List_Ps_ShowerFxs.size(); ++i)
     EXPECT_NEAR(fx(i)->getEmissionRate(), 0.5f * fullRate(i), 0.04f * fullRate(i));
   EXPECT_NEAR(nav->Animator_Hair_Shower->GetFloat("Blend"), nav->F_ShowerBlend, 1e-6f);
