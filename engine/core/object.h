@@ -75,6 +75,12 @@ class Transform {
 
   GameObject* gameObject() const { return owner_; }
   Transform* parent() const { return parent_; }
+  // This transform or one of its parents is `p`.
+  bool isChildOf(const Transform& p) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t == &p) return true;
+    return false;
+  }
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return int(children_.size()); }
   Transform* child(int i) const { return children_.at(size_t(i)); }

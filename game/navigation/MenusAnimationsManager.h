@@ -134,6 +134,12 @@ class MenusAnimationsManager : public Component {
   int washSphereCount() const;
   // How near the grab point (screen pixels) a press takes the shower.
   float showerReach() const;
+  // How near its grab point (screen pixels) a press takes a pull cord: kPullReach pixels
+  // of the reference layout.
+  static constexpr float kPullReach = 100;
+  float pullReach() const;
+  // Pixels of the reference layout as screen pixels (the interface's scale).
+  float screenPixels(float layoutPixels) const;
 
   // The selfie mode, the pose change and the photo editor (called by the pose workshop),
   // and the character's reset animation (a button of the scene).

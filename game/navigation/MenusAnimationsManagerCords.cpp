@@ -9,6 +9,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
@@ -23,7 +24,6 @@ namespace {
 const char* kResetPull = "ResetPull";
 const char* kResetPullBackground = "ResetPullBackground";
 // A press this close to a grab point (screen pixels, x and y) takes the cord.
-constexpr float kPullReach = 100;
 // Pixels of sideways drag for a full tilt.
 constexpr float kBlendPixels = 300;
 // The ratchet's step, and the step value under which the lowest part of the screen lies.
@@ -76,23 +76,34 @@ bool MenusAnimationsManager::holdGoesOn(int workshop) const {
   return (in.pointerHeld() || in.pointerDown()) && B_CanSwipe && ActualWorkshop == workshop;
 }
 
+float MenusAnimationsManager::screenPixels(float layoutPixels) const {
+  ui::Canvas* canvas = RT_UI ? ui::Canvas::rootOf(RT_UI->gameObject()) : nullptr;
+  return layoutPixels * (canvas ? canvas->scaleFactor() : 1.f);
+}
+
+float MenusAnimationsManager::pullReach() const { return screenPixels(kPullReach); }
+
 void MenusAnimationsManager::pullInput() {
   Input& in = world().input();
   Camera* uiCam = Sc_GameManager ? Sc_GameManager->UICamera.get() : nullptr;
-  auto nearGrab = [&](const ObjRef& ref) {
+  // A press the interface claimed for another control (an arrow, a pose button) is not
+  // the cord's, however near its grab point it began.
+  auto nearGrab = [&](const ObjRef& ref, ui::RectTransform* cord) {
     if (!ref) return false;
+    GameObject* owner = in.pointerOwner();
+    if (in.pointerClaimed() && !(owner && cord && owner->transform().isChildOf(cord->transform()))) return false;
     Vec2 grab = ui::worldToScreen(uiCam, ref->transform().position());
     Vec3 p = in.pointerPosition();
-    return glm::length(Vec2(p) - grab) <= kPullReach;
+    return glm::length(Vec2(p) - grab) <= pullReach();
   };
   // Step 3: the random-grimace cord.
-  if (ActualWorkshop == 1 && in.pointerDown() && !PullStarted && nearGrab(PullReference)) {
+  if (ActualWorkshop == 1 && in.pointerDown() && !PullStarted && nearGrab(PullReference, RT_Grimace_Random.get())) {
     PullInitialized();
     B_StopSwipe = true;
   }
   if (in.pointerUp() && PullStarted) pullRelease(true);
   // Step 4: the background cord.
-  if (ActualWorkshop == 3 && in.pointerDown() && !PullStartedBackground && nearGrab(PullReferenceBackground)) {
+  if (ActualWorkshop == 3 && in.pointerDown() && !PullStartedBackground && nearGrab(PullReferenceBackground, RT_Pose_Background.get())) {
     if (SoundManager* s = sound()) s->PlayBackgroundOneShot(0);
     PullInitializedBackground();
     B_StopSwipe = true;

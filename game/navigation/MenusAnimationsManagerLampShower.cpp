@@ -37,11 +37,6 @@ constexpr float kSphereLife = 1;
 constexpr float kEndWait = 0.75f;
 
 SoundManager* sound() { return SoundManager::instance.get(); }
-bool isUnder(GameObject* g, GameObject* top) {
-  for (Transform* t = g ? &g->transform() : nullptr; t && top; t = t->parent())
-    if (t->gameObject() == top) return true;
-  return false;
-}
 Animator* characterAnimator(GameManagerScript* hub) { return hub ? hub->Tobrik_anim.get() : nullptr; }
 }  // namespace
 
@@ -95,10 +90,7 @@ int MenusAnimationsManager::washSphereCount() const {
   return T_WashSphereContainer ? T_WashSphereContainer->transform().childCount() : 0;
 }
 
-float MenusAnimationsManager::showerReach() const {
-  ui::Canvas* canvas = RT_UI ? ui::Canvas::rootOf(RT_UI->gameObject()) : nullptr;
-  return kShowerReach * (canvas ? canvas->scaleFactor() : 1.f);
-}
+float MenusAnimationsManager::showerReach() const { return screenPixels(kShowerReach); }
 
 void MenusAnimationsManager::showerInput() {
   Input& in = world().input();
@@ -106,7 +98,8 @@ void MenusAnimationsManager::showerInput() {
   // A press the interface claimed for another control (an arrow, a bottle) is not the
   // shower's, however near the grab point it began.
   GameObject* handle = RT_Hair_Shower ? RT_Hair_Shower->gameObject() : nullptr;
-  bool otherControl = in.pointerClaimed() && !isUnder(in.pointerOwner(), handle);
+  bool otherControl =
+      in.pointerClaimed() && !(in.pointerOwner() && handle && in.pointerOwner()->transform().isChildOf(handle->transform()));
   if (ActualWorkshop == 2 && in.pointerDown() && !B_ShowerStarted && T_ShowerReference && !otherControl) {
     Vec2 grab = ui::worldToScreen(uiCam, T_ShowerReference->transform().position());
     Vec3 p = in.pointerPosition();

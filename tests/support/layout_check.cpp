@@ -62,11 +62,7 @@ bool meets(const Control& a, size_t ia, const Control& b, size_t ib) {
   return overlaps(a.boxes[ia], b.boxes[ib]);
 }
 
-bool isUnder(GameObject* g, GameObject* top) {
-  for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
-    if (t->gameObject() == top) return true;
-  return false;
-}
+bool isUnder(GameObject* g, GameObject* top) { return g && top && g->transform().isChildOf(top->transform()); }
 
 // The object that takes a press landing on this target (the nearest handler up).
 GameObject* ownerOf(GameObject* g) {
@@ -194,21 +190,22 @@ std::vector<Control> controls(CharacterSession& s) {
     if (fresh) out.push_back(Control{t.owner->name(), {}, false});
     out[it->second].boxes.push_back(t.box);
   }
-  // the shower takes a press within its reach of the grab point, handle or not
+  // The shower takes a press within its reach of the grab point, on its picture or not:
+  // that square is its too (the cords' reach is a control of the interface).
   MenusAnimationsManager* nav = s.nav;
-  GameObject* ref = nav ? nav->T_ShowerReference.get() : nullptr;
-  if (nav && nav->ActualWorkshop == 2 && ref && ref->activeInHierarchy() && s.hub) {
-    Vec2 c = ui::worldToScreen(s.hub->UICamera.get(), ref->transform().position());
-    float r = nav->showerReach();
-    Control reach{"Hair_Shower", {Box{c.x - r, c.y - r, c.x + r, c.y + r}}, true};
-    auto it = std::find_if(out.begin(), out.end(), [](const Control& k) { return k.name == "Hair_Shower"; });
+  auto addReach = [&](const std::string& name, GameObject* grab, float r) {
+    if (!grab || !grab->activeInHierarchy() || !s.hub) return;
+    Vec2 c = ui::worldToScreen(s.hub->UICamera.get(), grab->transform().position());
+    Control reach{name, {Box{c.x - r, c.y - r, c.x + r, c.y + r}}, true};
+    auto it = std::find_if(out.begin(), out.end(), [&](const Control& k) { return k.name == name; });
     if (it != out.end()) {
       reach.boxes.insert(reach.boxes.end(), it->boxes.begin(), it->boxes.end());
       *it = reach;
     } else {
       out.push_back(reach);
     }
-  }
+  };
+  if (nav && nav->ActualWorkshop == 2) addReach("Hair_Shower", nav->T_ShowerReference.get(), nav->showerReach());
   return out;
 }
 

@@ -11,8 +11,10 @@ void addGrimaceTools(UiKit& u, GameObject* root) {
   GameObject* grimace = u.stretch("GrimacePanel", root);
   u.iconButton("Grimace_EraseAll", grimace, Icon::ResetFace, u.accent.purple, Vec2(0, 1), Vec2(115, -310), 170);
   u.iconButton("Grimace_Help", grimace, Icon::Help, u.accent.purple, Vec2(1, 1), Vec2(-115, -310), 170);
-  GameObject* cord = u.pullCord("Grimace_Random", "PullReference", grimace, Vec2(-330, -50), u.accent.purple, "cordPurple");
-  u.iconButton("RandomIcon", cord, Icon::Random, u.accent.purple, Vec2(0.5f, 0), Vec2(0, -60), 110);
+  GameObject* cord = u.pullCord("Grimace_Random", "PullReference", grimace, Vec2(-230, -50), u.accent.purple, "cordPurple");
+  // the die hangs under the handle, just out of the cord's reach
+  u.iconButton("RandomIcon", cord->transform().find("PullReference")->gameObject(), Icon::Random, u.accent.purple,
+               Vec2(0.5f, 0.5f), Vec2(0, -160), 110);
   GameObject* faces = u.table("Grimace_Faces", grimace, Vec2(0, 130), Vec2(960, 230), rgb(220, 205, 255));
   const Icon mouthIcons[] = {Icon::MouthPlain, Icon::MouthSmile, Icon::MouthGrin, Icon::MouthZigzag};
   const char* maskNames[] = {"Mask_Mouth", "Mask_Smile", "Mask_Grin", "Mask_Zigzag"};
@@ -24,14 +26,14 @@ void addGrimaceTools(UiKit& u, GameObject* root) {
   addChallengeTools(u, grimace);
 }
 
-// The matching challenge: its button and the check button at the bottom corners above the
-// mouth table (over the shirt, clear of every controller), the target picture at the top
+// The matching challenge: its button and the check button above the mouth table, inside
+// the workshop arrows (over the shirt, clear of every controller), the target picture at the top
 // beside the help (over the hair), the score over the chest with its burst behind it, the
 // target shown big over everything. Hidden until the challenge component shows them.
 void addChallengeTools(UiKit& u, GameObject* grimace) {
-  u.iconButton("Grimace_Challenge", grimace, Icon::Challenge, u.accent.orange, Vec2(0, 0), Vec2(130, 375), 180)
+  u.iconButton("Grimace_Challenge", grimace, Icon::Challenge, u.accent.orange, Vec2(0, 0), Vec2(330, 375), 180)
       ->setActive(false);
-  u.iconButton("Grimace_Check", grimace, Icon::Check, u.accent.green, Vec2(1, 0), Vec2(-130, 375), 180)
+  u.iconButton("Grimace_Check", grimace, Icon::Check, u.accent.green, Vec2(1, 0), Vec2(-330, 375), 180)
       ->setActive(false);
 
   GameObject* target = u.elem("ChallengeTarget", grimace, Vec2(1, 1), Vec2(-320, -440), Vec2(220, 380));

@@ -4,6 +4,7 @@
 #include "content/character/ui/cord_string.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "game/navigation/MenusAnimationsManager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "game/settings/GetRightLanguageText.h"
@@ -79,14 +80,20 @@ GameObject* UiKit::pullCord(const std::string& name, const std::string& grabName
                             const Color& knob, const std::string& artKey) {
   GameObject* cord = elem(name, parent, Vec2(0.5f, 1), pos, Vec2(120, 420));
   cord->getComponent<ui::RectTransform>()->setPivot(Vec2(0.5f, 1));  // it hangs, and swings, from its top
-  image(cord, tex(artKey, [knob = knob] { return drawPullCord(120, 420, knob); }));
+  // The string and the handle take no touch themselves: the press that takes the cord is
+  // one within reach of its grab point (below).
+  image(cord, tex(artKey, [knob = knob] { return drawPullCord(120, 420, knob); }))->raycastTarget = false;
   // The string above the handle: no height at rest, as long as the pull below it.
   GameObject* str = elem(name + "String", cord, Vec2(0.5f, 1), Vec2(0), Vec2(10, 0));
   str->getComponent<ui::RectTransform>()->setPivot(Vec2(0.5f, 0));
   auto* strImg = image(str, nullptr, rgb(120, 90, 70));
   strImg->raycastTarget = false;
   str->addComponent<CordString>()->restY = pos.y;
-  elem(grabName, cord, Vec2(0.5f, 0), Vec2(0, 60), Vec2(10));
+  // The grab point, at its middle, and the square within reach of it: a control of its
+  // own, so a press there is the cord's and never the face's behind it.
+  GameObject* grab = elem(grabName, cord, Vec2(0.5f, 0), Vec2(0, 60), Vec2(2 * MenusAnimationsManager::kPullReach));
+  image(grab, nullptr, Color(1, 1, 1, 0));
+  grab->addComponent<ui::Button>();
   return cord;
 }
 

@@ -51,7 +51,7 @@ struct UiKit {
   ui::Text* localText(GameObject* g, const std::string& key, int size, Color c = Color(0.2f, 0.16f, 0.3f, 1));
   // A pull cord hanging from the top of its parent, its top at `pos`: the handle `name`
   // (the cord picture, whose string stretches up to the top as it is pulled down) with its
-  // grab point `grabName` near the knob.
+  // grab point `grabName` near the knob, a control as big as the cord's reach.
   GameObject* pullCord(const std::string& name, const std::string& grabName, GameObject* parent, Vec2 pos,
                        const Color& knob, const std::string& artKey);
 };

@@ -75,7 +75,7 @@ void addPoseTools(UiKit& u, GameObject* root) {
   GameObject* selfieOut = u.iconButton("SelfieOutBtn", pose, Icon::Close, u.accent.blue, Vec2(1, 1), Vec2(-115, -310), 170);
   selfieOut->setActive(false);
   GameObject* stick = u.elem("SelfieStick", pose, Vec2(0, 0), Vec2(190, 640), Vec2(240, 560));
-  u.image(stick, u.tex("selfieStick", [] { return drawSelfieStick(240, 560); }));
+  u.image(stick, u.tex("selfieStick", [] { return drawSelfieStick(240, 560); }))->raycastTarget = false;
   stick->addComponent<Animator>()->controller = selfieStickController();
   for (GameObject* g : {bgCord, poseTable}) g->setActive(false);
 }
