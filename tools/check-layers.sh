@@ -26,6 +26,8 @@ ALLOWED_MODULE_EDGES="${MW_LAYERS_ALLOWED-}"
 GAME_FOLDER_EDGES="${MW_GAME_EDGES_ALLOWED-core face
 core makeup_hair
 core navigation
+core photo
+core settings
 core sound
 core startup
 face core
