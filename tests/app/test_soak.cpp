@@ -1,11 +1,13 @@
 // The soak's verdict pieces: the memory slope after the first minute, the CSV and the
 // plot; and a short soak of the real binary that passes and writes both.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "app/soak.h"
 #include "engine/render/image.h"
@@ -97,7 +99,9 @@ TEST(Soak, AShortSoakOfTheBinaryPassesAndWritesItsFiles) {
   std::string csv;
   ASSERT_TRUE(files::readWhole(dir.path + "/soak.csv", files::kMiB, csv));
   EXPECT_GE(std::count(csv.begin(), csv.end(), '\n'), 4);  // the header and 0, 2, 4 s
-  EXPECT_NE(csv.find("\n0.0,1,"), std::string::npos) << csv;
+  // the first sample is the first frame, within its first second (a wall clock: a busy
+  // machine starts it late)
+  EXPECT_TRUE(std::regex_search(csv, std::regex("\n0\\.[0-9],1,"))) << csv;
   Image img;
   EXPECT_TRUE(readPng(dir.path + "/soak.png", img));
   EXPECT_NE(out.find("soak: passed"), std::string::npos) << out;
