@@ -260,6 +260,9 @@ int Runner::run() {
     // What the program makes the same way every run is kept there too.
     if (!data.empty()) DiskCache::open(files::join(data, "cache"));
     registerScenes(w);
+    // A headless run is a script's: its loads take the same frames however busy the
+    // machine is (the frames wait for a load's jobs), so its frame numbers hold.
+    if (opt_.headless) w.setPreloadWaitsForJobs(true);
     std::string start = startSceneFor(w, opt_);
     std::optional<StartupStep> startStep(std::in_place, StartupProfile::kScene);
     // The sounds are made on another thread while the scene builds.

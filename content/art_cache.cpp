@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 
+#include "content/load_ahead.h"
 #include "engine/core/disk_cache.h"
 #include "engine/core/world.h"
 #include "engine/core/startup_profile.h"
@@ -60,18 +61,45 @@ std::shared_ptr<Texture> keep(const std::string& key, Image img, bool drawOnly,
   cache()[key] = t;
   return t;
 }
+
+// One picture of a background load: made on a worker, kept and uploaded in a step.
+void preloadOne(ScenePreload& into, const std::string& key, const std::function<Image()>& draw, bool drawOnly) {
+  auto slot = std::make_shared<Image>();
+  into.background.push_back([slot, key, draw] { *slot = make("art/" + key, contentHash(key), draw); });
+  into.mainSteps.push_back([slot, key, draw, drawOnly] {
+    if (cache().count(key)) return;
+    keep(key, std::move(*slot), drawOnly, draw)->glId();
+  });
+}
+
+// While a load looks ahead at a build: the picture is listed for the load, and a blank
+// stand-in (never kept) goes to the builder.
+std::shared_ptr<Texture> listAhead(LoadAhead& ahead, const std::string& key, const std::function<Image()>& draw,
+                                   bool drawOnly) {
+  if (ahead.firstAsk("art:" + key)) preloadOne(ahead.into, key, draw, drawOnly);
+  auto t = Texture::create(1, 1);
+  t->name = key;
+  return t;
+}
 }  // namespace
 
 std::shared_ptr<Texture> artTexture(const std::string& key, const std::function<Image()>& draw, bool drawOnly) {
   auto& c = cache();
   auto it = c.find(key);
   if (it != c.end()) return it->second;
+  if (LoadAhead* ahead = LoadAhead::active()) return listAhead(*ahead, key, draw, drawOnly);
   return keep(key, make("art/" + key, contentHash(key), draw), drawOnly, draw);
 }
 
 std::vector<std::shared_ptr<Texture>> artTextures(
     const std::vector<std::pair<std::string, std::function<Image()>>>& wanted, bool drawOnly) {
   auto& c = cache();
+  if (LoadAhead* ahead = LoadAhead::active()) {
+    std::vector<std::shared_ptr<Texture>> out;
+    for (const auto& [key, draw] : wanted)
+      out.push_back(c.count(key) ? c[key] : listAhead(*ahead, key, draw, drawOnly));
+    return out;
+  }
   std::vector<std::future<Image>> made(wanted.size());
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (c.count(wanted[i].first)) continue;
@@ -106,15 +134,8 @@ std::shared_ptr<Texture> artTextureWhenShown(const std::string& key, int w, int 
 
 void preloadArt(ScenePreload& into, const std::vector<std::pair<std::string, std::function<Image()>>>& wanted,
                 bool drawOnly) {
-  for (const auto& [key, draw] : wanted) {
-    if (cache().count(key)) continue;
-    auto slot = std::make_shared<Image>();
-    into.background.push_back([slot, key = key, draw = draw] { *slot = make("art/" + key, contentHash(key), draw); });
-    into.mainSteps.push_back([slot, key = key, draw = draw, drawOnly] {
-      if (cache().count(key)) return;
-      keep(key, std::move(*slot), drawOnly, draw)->glId();
-    });
-  }
+  for (const auto& [key, draw] : wanted)
+    if (!cache().count(key)) preloadOne(into, key, draw, drawOnly);
 }
 
 Image cachedArt(const std::string& name, const std::string& source, const std::function<Image()>& draw) {

@@ -1,6 +1,8 @@
 #include "content/character_scene.h"
 
 #include "content/character/builders.h"
+#include "content/load_ahead.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "platform/platform.h"
 
@@ -34,6 +36,16 @@ bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& 
   if (first) first(w);
   buildCharacterScene(w, *def);
   return true;
+}
+
+ScenePreload preloadCharacterScene(World& w, const std::string& key) {
+  ScenePreload p;
+  std::string error;
+  std::shared_ptr<const CharacterDef> def = checkedCharacter(w.resourceFolder(), key, error);
+  if (!def) return p;
+  lookAhead(w, p, [&def](World& ahead) { buildCharacterScene(ahead, *def); });
+  p.waits.push_back([&audio = w.sys<AudioSystem>()] { return audio.bankIn(); });
+  return p;
 }
 
 // The pieces in the order they are made (see content/character/builders.h).

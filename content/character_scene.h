@@ -27,6 +27,14 @@ void buildCharacterScene(World& w, const CharacterDef& def);
 bool buildCharacterSceneFromFile(World& w, const std::string& key, std::string& error,
                                  const std::function<void(World&)>& first = nullptr);
 
+// The background load of a character scene (engine/core/world.h, ScenePreload): the scene
+// is built once ahead (content/load_ahead.h), so its meshes, painted-face skin and the
+// pictures not drawn yet in this run are made on worker threads and uploaded a few a
+// frame, and the sound bank is in; the build that follows takes them ready-made. A bad
+// file gives nothing to load (its build says why).
+struct ScenePreload;
+ScenePreload preloadCharacterScene(World& w, const std::string& key);
+
 // Later pieces (face rig components, hub, navigation …) add their part to every
 // character scene after the content is built: each step gets the scene's CharacterRig.
 using CharacterSceneStep = std::function<void(World&, CharacterRig&)>;

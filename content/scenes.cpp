@@ -41,12 +41,15 @@ void registerAllScenes(World& w) {
   w.registerScene(DebugScene::kName, -1, buildDebugScene);
   for (int i = 0; i < int(kCharacterKeys.size()); ++i) {
     std::string key = kCharacterKeys[size_t(i)];
-    w.registerScene(key, kFirstCharacterBuildIndex + i, [key](World& world) {
-      std::string error;
-      // A bad file builds nothing (the builder says why); the persistent objects only
-      // come with a scene that is going to stand.
-      buildCharacterSceneFromFile(world, key, error, buildPersistentObjects);
-    });
+    w.registerScene(
+        key, kFirstCharacterBuildIndex + i,
+        [key](World& world) {
+          std::string error;
+          // A bad file builds nothing (the builder says why); the persistent objects only
+          // come with a scene that is going to stand.
+          buildCharacterSceneFromFile(world, key, error, buildPersistentObjects);
+        },
+        [key](World& world) { return preloadCharacterScene(world, key); });
   }
 }
 

@@ -39,6 +39,9 @@ inline const Side kSides[2] = {{true, 1.f, "L"}, {false, -1.f, "R"}};
 struct CharacterBuild {
   World& w;
   const CharacterDef& d;
+  // The same definition for what is made away from the build (content/load_ahead.h):
+  // a job may outlive the build that asked for it.
+  std::shared_ptr<const CharacterDef> def;
   HeadShape head;
   GameObject* character = nullptr;   // carries the animator (buildCharacterRoot)
   GameObject* headParent = nullptr;  // moved and tilted by the body poses (buildHeadRig)
@@ -50,7 +53,8 @@ struct CharacterBuild {
   GameObject* shower = nullptr;      // (buildShower)
   GameObject* templates = nullptr;   // inactive, cloned at run time (buildTemplates)
 
-  CharacterBuild(World& world, const CharacterDef& def) : w(world), d(def), head(def) {}
+  CharacterBuild(World& world, const CharacterDef& definition)
+      : w(world), d(definition), def(std::make_shared<const CharacterDef>(definition)), head(definition) {}
 
   // A facial controller `kControllerNames[index]` at its rest point under the face rig,
   // with its (hidden) handle sphere and collider, entered into the rig table.

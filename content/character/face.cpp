@@ -1,4 +1,5 @@
 #include "content/character/builders.h"
+#include "content/load_ahead.h"
 #include "content/mesh_builder.h"
 #include "content/meshes/brows.h"
 #include "content/meshes/mouth.h"
@@ -24,9 +25,10 @@ void addBrowController(CharacterBuild& b) {
 void addFaceSurfaces(CharacterBuild& b) {
   World& w = b.w;
   const CharacterDef& d = b.d;
-  skinnedOn(child(w, b.headRoot, "Mouth"), share(buildMouth(d, b.head)), mat(ShaderKind::Toon, Color(1), "Mouth"));
-  skinnedOn(child(w, b.headRoot, "Eyebrows"), share(buildEyebrows(d, b.head)),
-            mat(ShaderKind::Toon, Color(1), "Eyebrows"));
+  MeshPtr mouth = preparedMesh(d.key + "/Mouth", [def = b.def] { return buildMouth(*def, HeadShape(*def)); });
+  MeshPtr brows = preparedMesh(d.key + "/Eyebrows", [def = b.def] { return buildEyebrows(*def, HeadShape(*def)); });
+  skinnedOn(child(w, b.headRoot, "Mouth"), mouth, mat(ShaderKind::Toon, Color(1), "Mouth"));
+  skinnedOn(child(w, b.headRoot, "Eyebrows"), brows, mat(ShaderKind::Toon, Color(1), "Eyebrows"));
   Vec3 mouthN;
   Vec3 mouthP = b.head.front(0, d.mouthHeight, &mouthN);
   GameObject* mouthCol = child(w, b.headRoot, "MouthCollider", mouthP + mouthN * 0.03f);

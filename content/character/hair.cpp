@@ -64,7 +64,7 @@ void addHair(CharacterBuild& b) {
                                      "PinkMat", "PurpleMat", "RainbowMat", "SilverMat", "RedBlackMat"};
     auto m = mat(ShaderKind::Toon, hairColour(n), matNames[i]);
     if (n == "rainbow" || n == "redBlack") {
-      m->setMainTexture(artTexture("hair/" + n, [&] { return buildHairImage(n, 128); }));
+      m->setMainTexture(artTexture("hair/" + n, [n] { return buildHairImage(n, 128); }));
     }
     rig.hairMaterials.push_back(m);
     Color bottle = n == "rainbow" ? Color(0.95f, 0.4f, 0.7f, 1) : n == "redBlack" ? Color(0.8f, 0.1f, 0.15f, 1) : hairColour(n);

@@ -1,6 +1,7 @@
 #include "content/character/builders.h"
 #include "content/meshes/skull.h"
 #include "content/art_cache.h"
+#include "content/load_ahead.h"
 #include "platform/files.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/paint_surface.h"
@@ -12,15 +13,20 @@ void addSkull(CharacterBuild& b) {
   World& w = b.w;
   const CharacterDef& d = b.d;
   CharacterRig& rig = *b.rig;
-  rig.highPoly = share(buildHeadMesh(b.head, kHighPolyCols, kHighPolyRows, d.key + "_HighPoly"));
-  rig.lowPoly = share(buildHeadMesh(b.head, kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
+  auto headMeshOf = [def = b.def](int cols, int rows, std::string name) {
+    return [def, cols, rows, name] { return buildHeadMesh(HeadShape(*def), cols, rows, name); };
+  };
+  rig.highPoly = preparedMesh(d.key + "/HighPoly", headMeshOf(kHighPolyCols, kHighPolyRows, d.key + "_HighPoly"));
+  rig.lowPoly = preparedMesh(d.key + "/LowPoly", headMeshOf(kLowPolyCols, kLowPolyRows, d.key + "_LowPoly"));
   GameObject* headMesh = child(w, b.headRoot, "HeadMesh");
   headMesh->setLayer(kLayerPaint);
   // The unpainted skin follows from the character's file alone.
-  std::string source;
-  if (!files::readWhole(d.file, files::kMiB, source)) source.clear();
-  Image skin = source.empty() ? drawnArt([&] { return buildSkinImage(d, b.head, 512); })
-                              : cachedArt("skin/" + d.key, source, [&] { return buildSkinImage(d, b.head, 512); });
+  Image skin = preparedImage("skin/" + d.key, [def = b.def] {
+    auto draw = [&def] { return buildSkinImage(*def, HeadShape(*def), 512); };
+    std::string source;
+    if (!files::readWhole(def->file, files::kMiB, source)) return drawnArt(draw);
+    return cachedArt("skin/" + def->key, source, draw);
+  });
   auto skinTex = Texture::fromImage(std::move(skin));
   skinTex->name = d.key + "_Skin";
   rig.paintMaterial = mat(ShaderKind::Toon, Color(1), "Paint");

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/sound_emitter.h"
@@ -111,6 +112,15 @@ void AudioSystem::preloadBank() {
     m.ok = makeBank(path, rate, m.bank, m.errors);
     return m;
   });
+}
+
+bool AudioSystem::bankIn() {
+  if (bank_.loaded()) return true;
+  if (!pendingBank_.valid()) preloadBank();
+  if (pendingBank_.valid() && pendingBank_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return false;
+  takePendingBank();  // a bank that would not load is logged, and not waited for again
+  return true;
 }
 
 void AudioSystem::takePendingBank() {

@@ -62,6 +62,9 @@ class AudioSystem : public System {
   // Starts making the default bank on another thread (the first sound, or bank(), waits
   // for it); the scene builds meanwhile.
   void preloadBank();
+  // For a scene's load, each frame until true: the default bank is in (taken from its
+  // thread once made, its making started when nothing had started it). Never waits.
+  bool bankIn();
   bool loadBank(const Json& doc);
   const SoundBank& bank();
   std::string defaultBankPath() const;

@@ -400,6 +400,7 @@ struct PreloadRun {
   std::atomic<size_t> jobsDone{0};
   std::vector<std::thread> workers;
   size_t stepsDone = 0;
+  size_t waitsDone = 0;
 
   explicit PreloadRun(ScenePreload w) : work(std::move(w)) {
     // A few workers: the frames keep the main thread, the sound bank may hold another.
@@ -417,20 +418,27 @@ struct PreloadRun {
     nextJob.store(work.background.size());
     for (auto& t : workers) t.join();
   }
-  size_t total() const { return work.background.size() + work.mainSteps.size(); }
-  bool finished() const { return jobsDone.load() == work.background.size() && stepsDone == work.mainSteps.size(); }
+  size_t total() const { return work.background.size() + work.mainSteps.size() + work.waits.size(); }
+  bool finished() const {
+    return jobsDone.load() == work.background.size() && stepsDone == work.mainSteps.size() &&
+           waitsDone == work.waits.size();
+  }
   float fraction() const {
     size_t t = total();
-    return t == 0 ? 1.f : float(jobsDone.load() + stepsDone) / float(t);
+    return t == 0 ? 1.f : float(jobsDone.load() + stepsDone + waitsDone) / float(t);
   }
-  // The main thread's share of this frame.
-  void step(double budgetMs) {
-    if (jobsDone.load() != work.background.size()) return;
+  // The main thread's share of this frame; true when it took a step.
+  bool step(double budgetMs, bool waitForJobs) {
+    while (waitsDone < work.waits.size() && work.waits[waitsDone]()) ++waitsDone;
+    while (waitForJobs && jobsDone.load() != work.background.size())
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (jobsDone.load() != work.background.size() || stepsDone == work.mainSteps.size()) return false;
     auto start = std::chrono::steady_clock::now();
     do {
-      if (stepsDone == work.mainSteps.size()) break;
       work.mainSteps[stepsDone++]();
-    } while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budgetMs);
+    } while (stepsDone < work.mainSteps.size() &&
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budgetMs);
+    return true;
   }
 };
 
@@ -479,6 +487,13 @@ void World::buildScene(const SceneInfo& s) {
     auto a = toks[i].lock();
     if (a && *a && rootsNow[i]->activeInHierarchy()) wake(rootsNow[i]);
   }
+}
+
+void World::buildUnwoken(const std::function<void(World&)>& build) {
+  bool was = building_;
+  building_ = true;
+  build(*this);
+  building_ = was;
 }
 
 bool World::loadScene(const std::string& name) {
@@ -537,9 +552,10 @@ void World::advanceAsyncLoads() {
   auto ops = asyncLoads_;
   for (auto& op : ops) {
     if (op->run) {
-      op->run->step(preloadBudgetMs_);
+      bool stepped = op->run->step(preloadBudgetMs_, preloadWaitsForJobs_);
       op->progress = 0.9f * op->run->fraction();
-      if (!op->run->finished()) continue;
+      // The scene comes up in a frame of its own, not on top of the last steps' uploads.
+      if (!op->run->finished() || stepped) continue;
     } else if (op->framesLeft > 0) {
       --op->framesLeft;
       op->progress = 0.9f * (1.0f - float(op->framesLeft) / float(std::max(1, asyncFrames_)));

@@ -31,12 +31,14 @@ class System {
 
 // What a scene can make before it is built while the frames go on: jobs for worker
 // threads (drawing pictures, meshes, sounds: nothing that touches the World), then small
-// steps on the main thread (GL uploads, handing the made things over), one per frame.
-// Every finished job and step moves the load's progress; the scene's builder then finds
-// what they made and builds quickly.
+// steps on the main thread (GL uploads, handing the made things over), a few per frame,
+// and checks on the main thread that hold the load until each says true (a thing made
+// elsewhere, such as the sound bank, is in). Every finished job, step and check moves the
+// load's progress; the scene's builder then finds what they made and builds quickly.
 struct ScenePreload {
   std::vector<std::function<void()>> background;
   std::vector<std::function<void()>> mainSteps;
+  std::vector<std::function<bool()>> waits;
 };
 
 struct SceneInfo {
@@ -120,6 +122,9 @@ class World {
   std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
   void dontDestroyOnLoad(GameObject* obj);
+  // Runs a builder into this world as a scene build does (nothing wakes while it runs)
+  // and wakes nothing afterwards: a scratch world that only shows what a build asks for.
+  void buildUnwoken(const std::function<void(World&)>& build);
   // While a frame runs, loadScene waits for the frame's last block (so no component is
   // deleted under its own update); outside frames it loads at once.
   void setInFrame(bool f) { inFrame_ = f; }
@@ -142,6 +147,10 @@ class World {
   // Main-thread steps of a preload run per frame, at most, and within this many
   // milliseconds (at least one step a frame).
   void setPreloadStepBudget(double ms) { preloadBudgetMs_ = ms; }
+  // For runs that count frames (tests, headless scripts): the main thread waits for a
+  // load's jobs in its first frame, so that a load takes the same frames however busy
+  // the machine is.
+  void setPreloadWaitsForJobs(bool wait) { preloadWaitsForJobs_ = wait; }
 
   // Called by GameObject/Component when activation changes.
   void onActivationChanged(GameObject* obj, bool wasActive);
@@ -208,6 +217,7 @@ class World {
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
   int asyncFrames_ = 3;
   double preloadBudgetMs_ = 8;
+  bool preloadWaitsForJobs_ = false;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
   std::vector<std::unique_ptr<Scratch>> scratch_;

@@ -21,6 +21,10 @@ Renderer::~Renderer() = default;
 
 bool Renderer::hasGl() const { return device_->drawsPixels(); }
 
+void Renderer::upload(const MeshPtr& mesh) {
+  if (mesh && device_->drawsPixels()) device_->prepareMesh(mesh);
+}
+
 int Renderer::screenWidth() const { return world_.screenWidth(); }
 int Renderer::screenHeight() const { return world_.screenHeight(); }
 

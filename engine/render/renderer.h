@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/mesh.h"
 #include "engine/core/world.h"
 #include "engine/render/image.h"
 #include "platform/rgb_picture.h"
@@ -76,6 +77,10 @@ class Renderer : public System {
   // Interface quads, from an overlay: over the bound camera's viewport, or over the
   // whole screen (UiDrawList::wholeScreen).
   void drawInterface(const UiDrawList& list);
+
+  // Sends the mesh to the GPU now (when new or changed), as its first draw would: a
+  // scene's load uploads the meshes it made so that the scene's first frame need not.
+  void upload(const MeshPtr& mesh);
 
   // Last frame's figures.
   int drawCalls() const { return drawCalls_; }

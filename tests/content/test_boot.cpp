@@ -5,11 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <fstream>
+#include <thread>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/dump.h"
+#include "content/art_cache.h"
 #include "content/boot_scenes.h"
+#include "content/load_ahead.h"
 #include "content/logo_art.h"
 #include "content/scenes.h"
 #include "content/selection_scene.h"
@@ -18,7 +24,11 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 #include "game/core/DataManager.h"
@@ -59,6 +69,8 @@ struct BootTest : ::testing::Test {
     w = phone->w;
     World::setCurrent(w);
     registerAllScenes(*w);
+    // A load takes the same frames however busy the machine is.
+    w->setPreloadWaitsForJobs(true);
     ASSERT_TRUE(w->loadScene(scene));
   }
   void frame() { phone->frame(); }
@@ -361,6 +373,76 @@ TEST_F(BootTest, TheBootMakesThePersistentObjectsOnceAndKeepsThem) {
   EXPECT_EQ(sounds, 1);
   EXPECT_EQ(overlays, 1);
 }
+
+// ---------------------------------------------------------------- a character's load
+
+// Every object of the scene (not the run's persistent ones) as the dump shows it.
+std::vector<Json> sceneObjects(World& w) {
+  std::vector<Json> out;
+  for (GameObject* g : w.allObjects())
+    if (g->sceneId() != -1) out.push_back(objectJson(w, *g));
+  return out;
+}
+
+TEST_F(BootTest, ACharacterLoadedInTheBackgroundIsTheOneBuiltDirectly) {
+  // The first character of a run finds no picture drawn yet; the second finds the
+  // shared ones and makes only its own head.
+  for (const char* key : {"Wynsa", "Tobrik"}) {
+    SCOPED_TRACE(key);
+    start(kCharacterSelectionScene);
+    frames(2);
+    const size_t objectsBefore = w->allObjects().size(), logBefore = Log::lines().size();
+    w->setPreloadWaitsForJobs(false);  // the workers' own pace
+    w->setPreloadStepBudget(0);         // a step a frame
+    std::shared_ptr<AsyncLoad> op = w->loadSceneAsync(key);
+    EXPECT_EQ(w->allObjects().size(), objectsBefore) << "looking ahead leaves nothing in the world";
+    EXPECT_EQ(Log::lines().size(), logBefore) << "and wakes nothing of what it builds: " << Log::lines().back();
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 20000 && op->progress < 0.9f; ++i) {
+      frame();
+      progress.push_back(op->progress);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));  // the workers' time
+    }
+    ASSERT_FLOAT_EQ(op->progress, 0.9f);
+    for (size_t i = 1; i < progress.size(); ++i) ASSERT_GE(progress[i], progress[i - 1]) << "frame " << i;
+    EXPECT_GE(std::set<float>(progress.begin(), progress.end()).size(), 4u) << "the bar moves with the work";
+    frames(3);
+    EXPECT_EQ(w->activeSceneName(), kCharacterSelectionScene) << "held at 0.9 until activation";
+    const size_t art = artCacheSize(), madeHere = preparedMadeOnTheSpot();
+    op->allowSceneActivation = true;
+    frame();
+    ASSERT_TRUE(op->isDone);
+    EXPECT_EQ(w->activeSceneName(), key);
+    EXPECT_EQ(artCacheSize(), art) << "the build drew no picture of its own";
+    EXPECT_EQ(preparedCount(), 0u) << "the build took every piece made ahead";
+    EXPECT_EQ(preparedMadeOnTheSpot(), madeHere) << "and made none itself";
+    for (GameObject* g : w->allObjects())
+      if (auto* im = g->getComponent<ui::Image>(); im && im->sprite() && im->sprite()->texture && g->sceneId() != -1)
+        EXPECT_GT(im->sprite()->texture->width(), 1) << g->transform().path() << ": a stand-in reached the scene";
+    GameObject* head = w->findIncludingInactive("HeadMesh");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getComponent<SkinnedMeshRenderer>()->materials[0]->mainTexture()->width(), 512)
+        << "the painted face is the character's skin, not a stand-in";
+    std::vector<Json> loaded = sceneObjects(*w);
+    phone.reset();  // one run at a time: the persistent objects are the run's
+
+    PhoneEngine direct;
+    direct.engine->skipRender = true;
+    World::setCurrent(direct.w);
+    registerAllScenes(*direct.w);
+    ASSERT_TRUE(direct.w->loadScene(key));
+    std::vector<Json> built = sceneObjects(*direct.w);
+    ASSERT_EQ(loaded.size(), built.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+      if (loaded[i] != built[i]) {
+        ADD_FAILURE() << "first difference at " << built[i]["path"] << ": "
+                      << Json::diff(built[i], loaded[i]).dump().substr(0, 600);
+        break;
+      }
+  }
+}
+
 
 }  // namespace
 }  // namespace mw

@@ -1,6 +1,7 @@
 // A scene's background load: its jobs run off the main thread, its main-thread steps in
-// order only after every job, the progress counts both up to 0.9, the scene builds once
-// at the end, and a world that goes mid-load waits for its workers.
+// order only after every job, its checks hold it until they say true, the progress counts
+// them all up to 0.9, the scene builds once at the end, and a world that goes mid-load
+// waits for its workers.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,11 +57,11 @@ TEST(ScenePreload, JobsOffTheMainThreadThenStepsInOrderThenOneBuild) {
   EXPECT_EQ(built, 1);
   EXPECT_EQ(w.activeSceneName(), "Preloaded");
   for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
-  // Each step is a frame of its own, each of the ten pieces a tenth of 0.9; the last
-  // step's frame also brings the scene up.
+  // Each step is a frame of its own, each of the ten pieces a tenth of 0.9; the scene
+  // comes up in the frame after the last step's.
   ASSERT_GE(progress.size(), 4u);
-  EXPECT_NEAR(progress[progress.size() - 2], 0.9f * 9 / 10, 1e-6);
-  EXPECT_NEAR(progress[progress.size() - 3], 0.9f * 8 / 10, 1e-6);
+  EXPECT_FLOAT_EQ(progress[progress.size() - 2], 0.9f);
+  EXPECT_NEAR(progress[progress.size() - 3], 0.9f * 9 / 10, 1e-6);
   EXPECT_FLOAT_EQ(progress.back(), 1.0f);
 }
 
@@ -101,6 +102,35 @@ TEST(ScenePreload, TheLoadWaitsForActivationAndAWorldGoingMidLoadWaitsForItsWork
   int seen = finished.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(finished.load(), seen);
+}
+
+TEST(ScenePreload, AWaitHoldsTheLoadUntilItSaysTrueAndCountsInTheProgress) {
+  World w;
+  int asked = 0, built = 0;
+  bool ready = false;
+  w.registerScene(
+      "Waiting", -1, [&](World&) { ++built; },
+      [&](World&) {
+        ScenePreload p;
+        p.mainSteps.push_back([] {});
+        p.waits.push_back([&] {
+          ++asked;
+          return ready;
+        });
+        return p;
+      });
+  auto op = w.loadSceneAsync("Waiting");
+  for (int i = 0; i < 5; ++i) w.advanceAsyncLoads();
+  EXPECT_EQ(built, 0) << "the step is done, the check is not";
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NEAR(op->progress, 0.9f / 2, 1e-6);
+  EXPECT_EQ(asked, 5) << "asked once a frame";
+  ready = true;
+  w.advanceAsyncLoads();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(built, 1);
+  w.advanceAsyncLoads();
+  EXPECT_EQ(asked, 6) << "not asked again once true";
 }
 
 }  // namespace
