@@ -1,7 +1,7 @@
 // libFuzzer target for the input script reader: any text must end in actions in frame
 // order whose numbers are finite, or in one "script:LINE: ..." error, never a crash, a
 // hang or unbounded memory.
-// fuzz-sources: app/script.cpp engine/core/input.cpp platform/platform.cpp platform/permissions.cpp engine/core/json_text.cpp platform/files.cpp
+// fuzz-sources: app/script.cpp engine/core/input.cpp platform/platform.cpp platform/permissions.cpp platform/gallery.cpp platform/background_writer.cpp platform/png_file.cpp engine/core/json_text.cpp platform/files.cpp
 // fuzz-max-len: 8192
 // fuzz-dict: json.dict
 #include <cmath>
