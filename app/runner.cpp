@@ -303,15 +303,19 @@ int Runner::run() {
         appliedVSync = w.time().vSyncCount;
         platform->setVSync(appliedVSync);
       }
-      // A real-time run keeps to the frame-rate target even where vsync is missing.
-      if (!eo.fixedStep || (!opt_.headless && !injected_)) {
-        int target = w.time().targetFrameRate;
-        if (target > 0 && !opt_.headless && !injected_) {
-          auto next = frameStart + std::chrono::microseconds(1000000 / target);
-          if (Clock::now() < next) std::this_thread::sleep_until(next);
+      // A real-time run keeps to the frame-rate target even where vsync is missing. The
+      // frames keep to a timeline: a sleep that wakes late shortens the next wait, so the
+      // rate averages the target (30, not 29.9); a frame that ran late starts it again.
+      Clock::time_point now = Clock::now();
+      int target = w.time().targetFrameRate;
+      if (target > 0 && !opt_.headless && !injected_) {
+        auto next = frameStart + std::chrono::microseconds(1000000 / target);
+        if (now < next) {
+          std::this_thread::sleep_until(next);
+          now = next;
         }
       }
-      frameStart = Clock::now();
+      frameStart = now;
     }
     for (const ScriptAction& a : std::vector(shotsWaiting_)) failed(a, "screenshot: the run stopped before its frame was drawn");
     shotsWaiting_.clear();

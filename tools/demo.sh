@@ -107,8 +107,11 @@ play options options.jsonl --character Wynsa
 play cords cords.jsonl --character Zefi
 # Each character: bubbles on, three hair colours, the pose view (files hair/KEY_*.png).
 play_each hair hair_colours.jsonl "_{bubbles,blue,ginger,rainbow,pose}.png"
-# A debug run: the frame-rate meter over the character scene, with the debug lines.
-shoot debug_meter --character Wynsa --debug
+# A debug run: the frame-rate meter over the character scene, with the debug lines
+# (after its second measurement); and one at 20 frames a second, where it turns red and
+# the device check falls back to the low-polygon head.
+MW_DEMO_FRAMES=60 shoot debug_meter --character Wynsa --debug
+MW_DEMO_FRAMES=40 shoot debug_meter_slow --character Wynsa --debug --fixed-dt 0.05
 # One character's high- and low-polygon heads, by the memory the device reports, side by side.
 shoot head_high --character Zefi --memory-mb 4096
 shoot head_low --character Zefi --memory-mb 1500

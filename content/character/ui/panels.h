@@ -41,7 +41,8 @@ void addPrompts(UiKit& u, GameObject* root);
 // whole run, under the persistent object (content/persistent_objects).
 class LoadManager;
 LoadManager* addLoadingOverlay(UiKit& u, GameObject* root);
-// debug_panel.cpp: "DebugText" (the debug lines) with "MemoryText" (the device memory).
+// debug_panel.cpp: "DebugPanel" with "MemoryText" (the device memory) and "DebugText"
+// (the debug lines), shown in debug runs.
 void addDebugPanel(UiKit& u, GameObject* root);
 
 }  // namespace mw
