@@ -5,12 +5,14 @@
 
 #include "content/character/ui/kit.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/navigation/RateUs.h"
 #include "game/settings/GrownUpCheck.h"
 #include "game/settings/OptionPanelManager.h"
+#include "game/startup/DebugSwitch.h"
 
 namespace mw {
 
@@ -143,9 +145,15 @@ void addOptionsPanels(UiKit& u, GameObject* root, GameObject* gearParent, Vec2 a
   Ref<OptionPanelManager> o(opm);
   Ref<GameObject> p(panel);
 
-  auto* gearImg = u.image(u.elem("OptionsTitleIcon", win, Vec2(0.5f, 1), Vec2(0, -120), Vec2(150)),
-                          u.tex("gearTitle", [] { return drawIcon(Icon::Gear, 192, rgb(140, 100, 230)); }));
-  gearImg->raycastTarget = false;
+  GameObject* titleIcon = u.elem("OptionsTitleIcon", win, Vec2(0.5f, 1), Vec2(0, -120), Vec2(150));
+  u.image(titleIcon, u.tex("gearTitle", [] { return drawIcon(Icon::Gear, 192, rgb(140, 100, 230)); }));
+  // The grown-ups' hidden switch of debug runs: five quick taps on the title icon, then
+  // the grown-up check (the icon looks and sounds like no button).
+  auto* debugSwitch = titleIcon->addComponent<DebugSwitch>();
+  debugSwitch->G_DebugPanel = u.w.findIncludingInactive("DebugPanel");
+  Ref<DebugSwitch> ds(debugSwitch);
+  auto* titleTrigger = titleIcon->addComponent<ui::EventTrigger>();
+  titleTrigger->add(ui::PointerEventKind::Down, [ds](ui::PointerEventData&) { if (ds) ds->Tap(); }, "DebugSwitch.Tap");
   GameObject* close = u.iconButton("OptionCloseButton", win, Icon::Close, u.accent.grey, Vec2(1, 1), Vec2(-95, -95), 150);
   opm->Close = close->getComponent<ui::Button>();
   // The panel writes the settings (its own listener, added when it starts); the scene hides it.

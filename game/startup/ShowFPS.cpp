@@ -17,13 +17,18 @@ Color ShowFPS::colorFor(double fps) {
   return Color(1, 0.92f, 0.016f, 1);  // yellow; a reading that is not a number lands here too
 }
 
-void ShowFPS::onEnable() {
-  if (!ui::DebugGui::shown() || guiClient_) return;
-  Ref<ShowFPS> self = this;
-  guiClient_ = world().sys<ui::DebugGui>().addClient([self] {
-    if (ShowFPS* m = self.get()) m->OnGUI();
-  });
+void ShowFPS::followDebugRuns() {
+  if (ui::DebugGui::shown() && !guiClient_) {
+    Ref<ShowFPS> self = this;
+    guiClient_ = world().sys<ui::DebugGui>().addClient([self] {
+      if (ShowFPS* m = self.get()) m->OnGUI();
+    });
+  } else if (!ui::DebugGui::shown() && guiClient_) {
+    onDisable();
+  }
 }
+
+void ShowFPS::onEnable() { followDebugRuns(); }
 
 void ShowFPS::onDisable() {
   if (!guiClient_) return;
@@ -34,6 +39,7 @@ void ShowFPS::onDisable() {
 void ShowFPS::start() { startRoutine(this, FPS()); }
 
 void ShowFPS::update() {
+  followDebugRuns();  // the grown-ups' switch turns debug runs on and off mid-scene
   const Time& t = world().time();
   // A frame that took no time (a paused game) has no frame rate to add.
   if (!(t.deltaTime > 0)) return;

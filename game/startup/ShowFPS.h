@@ -47,6 +47,9 @@ class ShowFPS : public Component {
  private:
   float accum = 0;
   int frames = 0;
+  // The window is drawn while debug runs are on.
+  void followDebugRuns();
+
   Color color{1, 1, 1, 1};
   LabelStyle style;
   bool styleMade_ = false;

@@ -44,9 +44,10 @@ void addInterface(CharacterBuild& b) {
   addToolAnimations(u, root);
   addPhotoPanels(u, root, *b.rig);
   addPrompts(u, root);
+  // Under the options, whose hidden switch shows it.
+  addDebugPanel(u, root);
   // The gear sits in the top right corner, across from the change-character button.
   addOptionsPanels(u, root, w.findIncludingInactive("MainMenuPanel"), Vec2(1, 1), Vec2(-115, -115), 150);
-  addDebugPanel(u, root);
 }
 
 }  // namespace mw

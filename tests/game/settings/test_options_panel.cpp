@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/ui/debug_gui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/DataManager.h"
@@ -346,4 +347,57 @@ TEST(NativeDialogRecord, TwoArgumentsGiveYesAndNoAndTheAddressIsChecked) {
   EXPECT_EQ(e.platform.dialogs[0]["yes"], "Sí");
   EXPECT_EQ(e.platform.dialogs[0]["url"], "https://mugwrinkle.example/store");
   EXPECT_EQ(e.platform.dialogs[1]["url"], "") << "a refused address is not handed on";
+}
+
+// The grown-ups' hidden switch: five quick taps on the options' title icon, then the
+// grown-up check answered on its keypad, turn debug runs on, and the same again off; in
+// a character scene the meter and the debug texts follow at once.
+TEST_P(OptionsTest, FiveQuickTapsOnTheTitleIconAndAGrownUpsAnswerSwitchDebugRuns) {
+  struct Off {
+    ~Off() { ui::DebugGui::setShown(false); }
+  } off;
+  ui::DebugGui::setShown(false);
+  GameRun r(GetParam(), dir);
+  const bool scene = GetParam() != "CharacterSelection";
+  r.openOptions();
+  auto tapIcon = [&](int n) {
+    for (int i = 0; i < n; ++i) r.tap("OptionsTitleIcon");
+  };
+  auto answer = [&](bool right) {
+    ASSERT_TRUE(r.shown("GrownUpPanel"));
+    std::string a = std::to_string(r.check()->Expected() + (right ? 0 : 1));
+    for (char digit : a) r.tap(std::string("GrownUpKey_") + digit);
+    r.frames(2);
+    EXPECT_FALSE(r.shown("GrownUpPanel"));
+  };
+  auto meterShown = [&] {
+    auto* g = r.w->sysIfAny<ui::DebugGui>();
+    return g && g->clientCount() > 0;
+  };
+
+  // Four taps, then a fifth more than three seconds after the first: no question.
+  tapIcon(4);
+  r.frames(190);
+  tapIcon(1);
+  EXPECT_FALSE(r.shown("GrownUpPanel"));
+  // That last tap began a new count: four more make five within three seconds.
+  tapIcon(4);
+  answer(false);
+  EXPECT_FALSE(ui::DebugGui::shown()) << "a wrong answer changes nothing";
+
+  tapIcon(5);
+  answer(true);
+  EXPECT_TRUE(ui::DebugGui::shown());
+  r.frames(2);
+  EXPECT_EQ(r.shown("DebugPanel"), scene);
+  EXPECT_EQ(r.shown("DebugText"), scene);
+  EXPECT_EQ(meterShown(), scene);
+  if (scene) EXPECT_EQ(r.text("MemoryText"), std::to_string(r.platform.memoryMb));
+
+  tapIcon(5);
+  answer(true);
+  EXPECT_FALSE(ui::DebugGui::shown());
+  r.frames(2);
+  EXPECT_FALSE(r.shown("DebugPanel"));
+  EXPECT_FALSE(meterShown());
 }
