@@ -317,16 +317,7 @@ void GameManagerScript::showTarget(const RgbPicture& pic) {
   ui::Image* model = Model ? Model->getComponent<ui::Image>() : nullptr;
   if (!model || !pic.valid()) return;
   // A texture's row 0 is its bottom row; the picture's is its top.
-  Image img(pic.width, pic.height, 0x000000ffu);
-  for (int y = 0; y < pic.height; ++y) {
-    const uint8_t* src = pic.at(0, pic.height - 1 - y);
-    uint8_t* dst = img.at(0, y);
-    for (int x = 0; x < pic.width; ++x, src += 3, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-    }
-  }
+  Image img = imageFromRgb(pic);
   auto tex = Texture::fromImage(std::move(img));
   tex->name = "ChallengeTarget";
   tex->keepPixels = false;  // the GPU copy is all that is drawn

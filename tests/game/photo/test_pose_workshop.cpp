@@ -45,9 +45,9 @@ struct Pose : ::testing::Test {
   }
   GameObject* obj(const char* n) { return s->w->findIncludingInactive(n); }
   void press(const char* n) { obj(n)->getComponent<ui::Button>()->press(); }
-  void cameras(const char* spec) {
+  void cameras(const char* list) {
     std::vector<FakeCameraDevice> d;
-    ASSERT_TRUE(parseFakeCameras(spec, d, nullptr));
+    ASSERT_TRUE(parseFakeCameras(list, d, nullptr));
     cams.setDevices(d);
   }
 };
