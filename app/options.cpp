@@ -62,9 +62,10 @@ std::string usageText() {
          "  --language CODE     system language to report (en, es, fr, de …)\n"
          "  --seed N            seed of the random draws\n"
          "  --log FILE          write the log to FILE instead of stderr\n"
-         "  --fake-camera LIST  headless cameras: none, or front/back joined by commas, each\n"
+         "  --fake-camera LIST  test cameras: none, or front/back joined by commas, each\n"
          "                      with :WxH, :ROTATION (0 90 180 270) and :mirrored options\n"
-         "                      (front:640x480:90:mirrored,back); default none\n"
+         "                      (front:640x480:90:mirrored,back); headless default none,\n"
+         "                      in a window they replace the desktop's cameras\n"
          "  --camera-facing F   front or back: which way the desktop's cameras face (front)\n"
          "  --debug             a debug run: the frame-rate meter and the other debug windows\n"
          "  --light-lux LUX     the light sensor's reading in headless runs (default 0)\n"
@@ -119,6 +120,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& o) {
     else if (flag == "--fake-camera") {
       std::string why;
       if (!parseFakeCameras(value, o.fakeCameras, &why)) return bad(why);
+      o.fakeCamerasGiven = true;
     } else if (flag == "--camera-facing") {
       if (value != "front" && value != "back") return bad("--camera-facing wants front or back, not '" + value + "'");
       o.camerasFaceBack = value == "back";

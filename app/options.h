@@ -27,7 +27,9 @@ struct Options {
   std::string language;          // code ("de") or name ("German"); "" → the system's
   std::optional<uint64_t> seed;
   std::string logFile;
-  std::vector<FakeCameraDevice> fakeCameras;  // headless: the devices of --fake-camera
+  // --fake-camera: its devices; in a window they stand in for the desktop's cameras.
+  std::vector<FakeCameraDevice> fakeCameras;
+  bool fakeCamerasGiven = false;
   bool camerasFaceBack = false;               // --camera-facing back
   bool debug = false;           // show the debug windows (the frame-rate meter)
   float lightLux = 0;           // the headless light sensor's reading

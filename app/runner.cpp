@@ -235,6 +235,7 @@ int Runner::run() {
     SdlOptions so;
     fillPlatformOptions(opt_, so);
     so.camerasFaceFront = !opt_.camerasFaceBack;
+    if (opt_.fakeCamerasGiven) so.fakeCameras = opt_.fakeCameras;
     sdl = std::make_unique<SdlPlatform>(so);
     sdl->setLogSink([](const std::string& l) { Log::write(l); });
     if (!sdl->ok()) {

@@ -397,8 +397,27 @@ Image drawBackgroundPicture(int index, int w, int h) {
         float y = float(r % 10000) / 10000.f * fh;
         p.circle(Vec2(x, y), 1.5f + float(k % 3), Color(1, 1, 0.9f, 0.9f));
       }
-      p.circle(Vec2(fw * 0.25f, fh * 0.75f), fw * 0.14f, rgb(240, 140, 90));
-      p.ring(Vec2(fw * 0.25f, fh * 0.75f), fw * 0.22f, 10, rgb(250, 210, 150, 0.8f));
+      {
+        // A ringed planet: the ring a flat, slightly tilted band round it, its far half
+        // behind the planet and its near half in front.
+        const Vec2 c(fw * 0.27f, fh * 0.75f);
+        const float rx = fw * 0.25f, ry = fw * 0.06f, tilt = -0.25f;
+        auto ringHalf = [&](bool nearHalf) {
+          const int steps = 48;
+          for (int k = 0; k < steps; ++k) {
+            auto at = [&](int i) {
+              float t = (nearHalf ? 3.14159265f : 0.f) + 3.14159265f * float(i) / float(steps);
+              Vec2 e(rx * std::cos(t), ry * std::sin(t));
+              return c + Vec2(e.x * std::cos(tilt) - e.y * std::sin(tilt), e.x * std::sin(tilt) + e.y * std::cos(tilt));
+            };
+            p.line(at(k), at(k + 1), 12, rgb(250, 210, 150, 0.9f));
+          }
+        };
+        ringHalf(false);
+        p.circle(c, fw * 0.14f, rgb(240, 140, 90));
+        p.circle(c + Vec2(-fw * 0.04f, fw * 0.04f), fw * 0.05f, rgb(250, 170, 120));
+        ringHalf(true);
+      }
       p.circle(Vec2(fw * 0.8f, fh * 0.2f), fw * 0.09f, rgb(120, 210, 230));
       break;
     }

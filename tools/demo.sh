@@ -94,6 +94,7 @@ play pose pose.jsonl --character Tobrik --fake-camera front:640x480
 play photo photo.jsonl --character Tobrik --fake-camera front:640x480 --clock 2026-03-05T14:07:09
 ls -l "$WORK/gallery-photo/Tobrik Mugwrinkle" > "$OUT/photo_gallery.txt"
 echo "demo: $OUT/photo_gallery.txt"
+play pose_rotated pose_rotated.jsonl --character Wynsa --fake-camera front:480x640:270
 for lang in en de; do
   sed "s#@OUT#$OUT#g; s#@LANG#$lang#g" "$(dirname "$0")/demo/pose_panel.jsonl" > "$WORK/pose_panel_$lang.jsonl"
   "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 --language "$lang" \

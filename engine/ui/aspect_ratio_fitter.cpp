@@ -1,5 +1,7 @@
 #include "engine/ui/aspect_ratio_fitter.h"
 
+#include <cmath>
+
 #include "engine/core/describe.h"
 #include "engine/ui/rect_transform.h"
 
@@ -22,9 +24,13 @@ void AspectRatioFitter::apply() {
     case AspectMode::EnvelopeParent: {
       RectTransform* p = rt->parentRect();
       Vec2 ps = p ? p->rect().size() : Vec2(0);
-      Vec2 size(ps.x, ps.x / a);
-      bool tooTall = size.y > ps.y;
-      if ((aspectMode == AspectMode::FitInParent) == tooTall) size = Vec2(ps.y * a, ps.y);
+      // The parent as the turned rectangle's own sides meet it.
+      float turn = std::fmod(std::fabs(rt->transform().localEulerAngles().z), 180.f);
+      bool quarter = std::fabs(turn - 90.f) < 1.f;
+      Vec2 seen = quarter ? Vec2(ps.y, ps.x) : ps;
+      Vec2 size(seen.x, seen.x / a);
+      bool tooTall = size.y > seen.y;
+      if ((aspectMode == AspectMode::FitInParent) == tooTall) size = Vec2(seen.y * a, seen.y);
       rt->setAnchors(Vec2(0), Vec2(1));
       rt->setAnchoredPosition(Vec2(0));
       rt->setSizeDelta(size - ps);

@@ -1,5 +1,8 @@
 // Keeps its rectangle at an aspect ratio (width / height): the width sets the height, the
-// height sets the width, or the rectangle fits inside or envelops its parent.
+// height sets the width, or the rectangle fits inside or envelops its parent. A rectangle
+// turned a quarter (90° or 270° about its centre) fits or envelops the parent as it
+// stands on the screen: its width against the parent's height and its height against
+// the parent's width.
 #pragma once
 #include "engine/core/object.h"
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -179,9 +180,16 @@ SdlPlatform::SdlPlatform(SdlOptions opt)
   // window's run has nobody to ask.
   std::unique_ptr<PermissionDialog> dialog;
   if (!opt_.offscreen)
-    dialog = std::make_unique<ProcessPermissionDialog>(std::vector<std::string>{"/proc/self/exe", "--permission-dialog"});
+    dialog = std::make_unique<ProcessPermissionDialog>(std::vector<std::string>{"/proc/self/exe", "--permission-dialog"},
+                                                       [this](const std::string& l) { log(l); });
   permissions_ = std::make_unique<DesktopPermissions>(rec_, [this](const std::string& l) { log(l); }, std::move(dialog));
-  camera_ = std::make_unique<V4l2Camera>(rec_, [this](const std::string& l) { log(l); }, opt_.camerasFaceFront);
+  if (opt_.fakeCameras) {
+    auto fake = std::make_unique<FakeCamera>(rec_);
+    fake->setDevices(*opt_.fakeCameras);
+    camera_ = std::move(fake);
+  } else {
+    camera_ = std::make_unique<V4l2Camera>(rec_, [this](const std::string& l) { log(l); }, opt_.camerasFaceFront);
+  }
   if (opt_.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive once, as fingers
@@ -458,7 +466,7 @@ int SdlPlatform::runPermissionDialog(const std::string& title, const std::string
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Allow"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Deny"},
-      {0, 2, "Deny and don't ask again"},
+      {0, 2, "Don't ask again"},
   };
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -467,7 +475,10 @@ int SdlPlatform::runPermissionDialog(const std::string& title, const std::string
   box.numbuttons = 3;
   box.buttons = buttons;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return 3;  // could not ask
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {  // could not ask
+    std::fprintf(stderr, "mugwrinkle: the permission question could not be shown: %s\n", SDL_GetError());
+    return 3;
+  }
   return pressed == 0 ? 0 : pressed == 2 ? 2 : 1;         // closed: refused this once
 }
 

@@ -6,11 +6,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/background_writer.h"
 #include "platform/gallery.h"
+#include "platform/headless/fake_camera.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop_permissions.h"
 #include "platform/sdl/v4l2_camera.h"
@@ -30,6 +32,8 @@ struct SdlOptions {
   std::string language;           // "" → the system's preferred locale
   std::string title = "Mugwrinkle";
   bool camerasFaceFront = true;   // a laptop's or a USB webcam faces the person at the screen
+  // Test cameras in place of the desktop's (none at all when the list is empty).
+  std::optional<std::vector<FakeCameraDevice>> fakeCameras;
 };
 
 class SdlPlatform : public Platform {
@@ -90,7 +94,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<Impl> impl_;
   ServicesRecorder rec_;
   std::unique_ptr<DesktopPermissions> permissions_;
-  std::unique_ptr<V4l2Camera> camera_;
+  std::unique_ptr<CameraService> camera_;
   FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::unique_ptr<LightSensor> light_;
   std::string dataFolder_;

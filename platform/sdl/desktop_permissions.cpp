@@ -39,12 +39,16 @@ std::optional<PermissionAnswer> ProcessPermissionDialog::poll() {
   pid_t r = waitpid(child_, &status, WNOHANG);
   if (r == 0) return std::nullopt;  // still open
   child_ = 0;
-  if (r < 0 || !WIFEXITED(status)) return PermissionAnswer::Denied;
-  switch (WEXITSTATUS(status)) {
-    case 0: return PermissionAnswer::Granted;
-    case 2: return PermissionAnswer::DeniedDontAskAgain;
-    default: return PermissionAnswer::Denied;
+  if (r >= 0 && WIFEXITED(status)) {
+    switch (WEXITSTATUS(status)) {
+      case 0: return PermissionAnswer::Granted;
+      case 1: return PermissionAnswer::Denied;
+      case 2: return PermissionAnswer::DeniedDontAskAgain;
+      default: break;
+    }
   }
+  if (log_) log_("Permissions: the question could not be put on the screen; refused this once");
+  return PermissionAnswer::Denied;
 }
 
 DesktopPermissions::DesktopPermissions(ServicesRecorder& rec, std::function<void(const std::string&)> log,

@@ -34,17 +34,20 @@ class PermissionDialog {
 
 // Runs `command` plus the title and the message as a program of its own and reads the
 // answer from its exit status: 0 allow, 1 refuse, 2 refuse and don't ask again,
-// anything else (or a signal) no answer, taken as a refusal this once. Closing the
-// dialog ends the program.
+// anything else (or a signal) no answer, taken as a refusal this once and said in the
+// log (a desktop with no way to put a message box up lands here). Closing the dialog
+// ends the program.
 class ProcessPermissionDialog : public PermissionDialog {
  public:
-  explicit ProcessPermissionDialog(std::vector<std::string> command) : command_(std::move(command)) {}
+  explicit ProcessPermissionDialog(std::vector<std::string> command, std::function<void(const std::string&)> log = {})
+      : command_(std::move(command)), log_(std::move(log)) {}
   ~ProcessPermissionDialog() override;
   bool show(const std::string& title, const std::string& message) override;
   std::optional<PermissionAnswer> poll() override;
 
  private:
   std::vector<std::string> command_;
+  std::function<void(const std::string&)> log_;
   pid_t child_ = 0;
 };
 

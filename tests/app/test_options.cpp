@@ -42,6 +42,11 @@ TEST(Options, DefaultsAndInlineValues) {
   EXPECT_EQ(o.frames, -1);
   EXPECT_FLOAT_EQ(o.fixedDt, 1.0f / 60.0f);
   EXPECT_FALSE(o.seed.has_value());
+  EXPECT_FALSE(o.fakeCamerasGiven) << "a window without the flag keeps the desktop's cameras";
+  Options none;
+  ASSERT_TRUE(parse({"--fake-camera", "none"}, none).ok);
+  EXPECT_TRUE(none.fakeCamerasGiven) << "none replaces the desktop's cameras with no camera";
+  EXPECT_TRUE(none.fakeCameras.empty());
   Options p;
   ASSERT_TRUE(parse({"--frames=0", "--language=German", "--help", "--startup-profile"}, p).ok);
   EXPECT_TRUE(p.startupProfile);

@@ -561,6 +561,30 @@ TEST_F(Ui, AspectRatioFitterModes) {
   }
 }
 
+// A rectangle turned a quarter (a sideways camera picture stood upright) meets the
+// parent with its sides swapped: enveloping a 400x200 parent at 2:1 it stands 400 wide
+// and 800 tall on the screen, fitting inside it 100 wide and 200 tall; half a turn
+// changes nothing.
+TEST_F(Ui, AspectRatioFitterMeetsTheParentAsATurnedRectangleStands) {
+  struct Case { AspectMode mode; float degrees; Vec2 want; } cases[] = {
+      {AspectMode::EnvelopeParent, 0, {400, 200}},   {AspectMode::EnvelopeParent, -90, {800, 400}},
+      {AspectMode::EnvelopeParent, 270, {800, 400}}, {AspectMode::EnvelopeParent, 180, {400, 200}},
+      {AspectMode::FitInParent, -90, {200, 100}},    {AspectMode::FitInParent, 90, {200, 100}},
+  };
+  GameObject* parent = elem("Parent", nullptr, {0, 0}, {400, 200});
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.degrees);
+    GameObject* g = elem("Fit", parent, {0, 0}, {50, 30});
+    g->transform().setLocalEulerAngles(Vec3(0, 0, k.degrees));
+    auto* f = g->addComponent<AspectRatioFitter>();
+    f->aspectMode = k.mode;
+    f->aspectRatio = 2;
+    ui().layout();
+    expectVec(g->getComponent<RectTransform>()->rect().size(), k.want);
+    w.destroyImmediate(g);
+  }
+}
+
 // ------------------------------------------------------------------ text
 
 TEST_F(Ui, AccentedGlyphsAreRasterisedIntoTheAtlas) {

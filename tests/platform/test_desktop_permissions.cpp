@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/desktop_permissions.h"
 #include "platform/services_recorder.h"
@@ -116,15 +118,18 @@ TEST(DesktopPermissions, TheDialogProgramsExitStatusIsTheAnswer) {
   struct Case {
     const char* script;
     std::optional<PermissionAnswer> answer;
+    bool unasked;  // the question never reached the person: said in the log
   } cases[] = {
-      {"exit 0", PermissionAnswer::Granted},
-      {"exit 1", PermissionAnswer::Denied},
-      {"exit 2", PermissionAnswer::DeniedDontAskAgain},
-      {"exit 3", PermissionAnswer::Denied},
-      {"kill -9 $$", PermissionAnswer::Denied},
+      {"exit 0", PermissionAnswer::Granted, false},
+      {"exit 1", PermissionAnswer::Denied, false},
+      {"exit 2", PermissionAnswer::DeniedDontAskAgain, false},
+      {"exit 3", PermissionAnswer::Denied, true},
+      {"kill -9 $$", PermissionAnswer::Denied, true},
   };
   for (const Case& c : cases) {
-    ProcessPermissionDialog d({"/bin/sh", "-c", std::string("sleep 0.05; ") + c.script, "sh"});
+    std::vector<std::string> log;
+    ProcessPermissionDialog d({"/bin/sh", "-c", std::string("sleep 0.05; ") + c.script, "sh"},
+                              [&log](const std::string& l) { log.push_back(l); });
     ASSERT_TRUE(d.show("Permission", "question"));
     EXPECT_FALSE(d.show("Permission", "another")) << "one question at a time";
     EXPECT_EQ(d.poll(), std::nullopt) << "poll never waits";
@@ -134,6 +139,9 @@ TEST(DesktopPermissions, TheDialogProgramsExitStatusIsTheAnswer) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(got, c.answer) << c.script;
+    EXPECT_EQ(log, c.unasked ? std::vector<std::string>{"Permissions: the question could not be put on the screen; refused this once"}
+                             : std::vector<std::string>{})
+        << c.script;
   }
   ProcessPermissionDialog missing({"/nonexistent/program"});
   // posix_spawn may report a missing program as a child that exits 127: a refusal.

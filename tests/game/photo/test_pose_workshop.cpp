@@ -2,12 +2,15 @@
 // zoom, the background pictures, the front camera's feed and the faults mended in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/CameraSystem.h"
 #include "game/makeup_hair/HairSystemScript.h"
 #include "game/photo/BackgroundCamera.h"
@@ -141,6 +144,38 @@ TEST_F(Pose, TheFeedReleasesTheDeviceWhenPausedAndReusesItsTexture) {
   EXPECT_EQ(feed->FrontCam->deviceName(), "Fake front camera 2");
   EXPECT_EQ(cams.openDevices(), std::vector<std::string>{"Fake front camera 2"});
   EXPECT_EQ(first.use_count(), 1) << "the scene holds the old texture no more";
+}
+
+// Whatever way the camera hands its picture over, the feed stands upright and fills the
+// screen behind the character with nothing left bare and nothing squashed: the upright
+// picture keeps its own shape and meets the screen exactly on one side.
+TEST_F(Pose, TheFeedFillsTheScreenUprightForEveryRotation) {
+  struct Case {
+    const char* camera;
+    float uprightAspect;  // width / height of the picture stood up
+  } cases[] = {
+      {"front:640x480", 640.f / 480.f},     {"front:640x480:90", 480.f / 640.f},
+      {"front:480x640:270", 640.f / 480.f}, {"front:1280x720:90", 720.f / 1280.f},
+      {"front:640x480:180", 640.f / 480.f},
+  };
+  const Vec2 screen(1080, 1920);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.camera);
+    cameras(c.camera);
+    press("SelfieInBtn");
+    s->frames(3);
+    auto* rt = feed->rawimage->getComponent<ui::RectTransform>();
+    Vec2 size = rt->rect().size();
+    float turn = std::fmod(std::fabs(rt->transform().localEulerAngles().z), 180.f);
+    // What the screen shows: the rectangle's sides, swapped when it stands turned.
+    Vec2 shown = std::fabs(turn - 90.f) < 1.f ? Vec2(size.y, size.x) : size;
+    EXPECT_NEAR(shown.x / shown.y, c.uprightAspect, 1e-3f) << "not squashed";
+    EXPECT_GE(shown.x, screen.x - 0.5f);
+    EXPECT_GE(shown.y, screen.y - 0.5f);
+    EXPECT_TRUE(std::fabs(shown.x - screen.x) < 0.5f || std::fabs(shown.y - screen.y) < 0.5f)
+        << "enlarged no more than filling asks: " << shown.x << " x " << shown.y;
+    press("SelfieOutBtn");
+  }
 }
 
 // A final refusal stored from an earlier run no longer holds once the system's settings
