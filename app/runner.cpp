@@ -235,12 +235,16 @@ int Runner::run() {
     SdlOptions so;
     fillPlatformOptions(opt_, so);
     so.camerasFaceFront = !opt_.camerasFaceBack;
-    if (opt_.fakeCamerasGiven) so.fakeCameras = opt_.fakeCameras;
     sdl = std::make_unique<SdlPlatform>(so);
     sdl->setLogSink([](const std::string& l) { Log::write(l); });
     if (!sdl->ok()) {
       std::fprintf(stderr, "mugwrinkle: %s (try --headless)\n", sdl->error().c_str());
       return 1;
+    }
+    if (opt_.fakeCamerasGiven) {  // test cameras in the window, in place of the desktop's
+      auto fake = std::make_unique<FakeCamera>(sdl->recorder());
+      fake->setDevices(opt_.fakeCameras);
+      sdl->setCamera(std::move(fake));
     }
     platform = sdl.get();
   }

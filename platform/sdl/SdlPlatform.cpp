@@ -183,13 +183,7 @@ SdlPlatform::SdlPlatform(SdlOptions opt)
     dialog = std::make_unique<ProcessPermissionDialog>(std::vector<std::string>{"/proc/self/exe", "--permission-dialog"},
                                                        [this](const std::string& l) { log(l); });
   permissions_ = std::make_unique<DesktopPermissions>(rec_, [this](const std::string& l) { log(l); }, std::move(dialog));
-  if (opt_.fakeCameras) {
-    auto fake = std::make_unique<FakeCamera>(rec_);
-    fake->setDevices(*opt_.fakeCameras);
-    camera_ = std::move(fake);
-  } else {
-    camera_ = std::make_unique<V4l2Camera>(rec_, [this](const std::string& l) { log(l); }, opt_.camerasFaceFront);
-  }
+  camera_ = std::make_unique<V4l2Camera>(rec_, [this](const std::string& l) { log(l); }, opt_.camerasFaceFront);
   if (opt_.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive once, as fingers

@@ -6,13 +6,11 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/background_writer.h"
 #include "platform/gallery.h"
-#include "platform/headless/fake_camera.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop_permissions.h"
 #include "platform/sdl/v4l2_camera.h"
@@ -32,8 +30,6 @@ struct SdlOptions {
   std::string language;           // "" → the system's preferred locale
   std::string title = "Mugwrinkle";
   bool camerasFaceFront = true;   // a laptop's or a USB webcam faces the person at the screen
-  // Test cameras in place of the desktop's (none at all when the list is empty).
-  std::optional<std::vector<FakeCameraDevice>> fakeCameras;
 };
 
 class SdlPlatform : public Platform {
@@ -68,6 +64,10 @@ class SdlPlatform : public Platform {
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
   CameraService& camera() override { return *camera_; }
+  // Other cameras in place of the desktop's (app/ puts test cameras in a window); they
+  // record into this platform's services.
+  void setCamera(std::unique_ptr<CameraService> camera) { camera_ = std::move(camera); }
+  ServicesRecorder& recorder() { return rec_; }
   AnalyticsService& analytics() override { return analytics_; }
   void showDialog(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
                   const std::string& url) override;
