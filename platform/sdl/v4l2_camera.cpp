@@ -20,23 +20,36 @@ namespace v4l2 {
 
 namespace {
 inline uint8_t clamp8(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// One pixel from its brightness term and the pair's three colour terms (BT.601, studio
+// range, 8.8 fixed point).
+inline void putPixel(uint8_t* d, int c, int rv, int guv, int bu) {
+  d[0] = clamp8((c + rv) >> 8);
+  d[1] = clamp8((c + guv) >> 8);
+  d[2] = clamp8((c + bu) >> 8);
+  d[3] = 255;
+}
 }  // namespace
 
 void yuyvToRgba(const uint8_t* yuyv, size_t stride, int width, int height, uint8_t* rgba) {
+  // Every two pixels share one U and one V: Y0 U Y1 V. The loop over whole pairs has no
+  // branch inside, so the compiler can vectorise it; an odd last pixel is done apart.
+  const int pairs = width / 2;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* s = yuyv + size_t(y) * stride;
-    uint8_t* d = rgba + size_t(y) * size_t(width) * 4;
-    for (int x = 0; x + 1 < width + 1; x += 2, s += 4) {
-      const int u = s[1] - 128, v = s[3] - 128;
-      const int ru = 0, rv = 409 * v, gu = -100 * u, gv = -208 * v, bu = 516 * u;
-      (void)ru;
-      for (int k = 0; k < 2 && x + k < width; ++k, d += 4) {
-        const int c = 298 * (s[k * 2] - 16) + 128;
-        d[0] = clamp8((c + rv) >> 8);
-        d[1] = clamp8((c + gu + gv) >> 8);
-        d[2] = clamp8((c + bu) >> 8);
-        d[3] = 255;
-      }
+    const uint8_t* __restrict s = yuyv + size_t(y) * stride;
+    uint8_t* __restrict d = rgba + size_t(y) * size_t(width) * 4;
+    for (int p = 0; p < pairs; ++p) {
+      const uint8_t* q = s + p * 4;
+      uint8_t* o = d + p * 8;
+      const int u = q[1] - 128, v = q[3] - 128;
+      const int rv = 409 * v, guv = -100 * u - 208 * v, bu = 516 * u;
+      putPixel(o, 298 * (q[0] - 16) + 128, rv, guv, bu);
+      putPixel(o + 4, 298 * (q[2] - 16) + 128, rv, guv, bu);
+    }
+    if (width % 2) {
+      const uint8_t* q = s + pairs * 4;
+      const int u = q[1] - 128, v = q[3] - 128;
+      putPixel(d + pairs * 8, 298 * (q[0] - 16) + 128, 409 * v, -100 * u - 208 * v, 516 * u);
     }
   }
 }

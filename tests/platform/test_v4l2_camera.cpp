@@ -37,6 +37,18 @@ TEST(V4l2Camera, YuyvTurnsIntoTheColoursItCodes) {
   }
 }
 
+TEST(V4l2Camera, EachPixelOfAPairKeepsItsOwnBrightnessAndAnOddLastPixelIsConverted) {
+  // Y0 U Y1 V: black then white sharing grey's colour terms, and a row of three pixels
+  // (the last pair cut in half) whose third pixel is mid grey.
+  const uint8_t row[8] = {16, 128, 235, 128, 126, 128, 0, 128};
+  uint8_t out[3 * 4] = {};
+  v4l2::yuyvToRgba(row, 8, 3, 1, out);
+  EXPECT_NEAR(out[0], 0, 3);
+  EXPECT_NEAR(out[4], 255, 3);
+  EXPECT_NEAR(out[8], 128, 3);
+  EXPECT_EQ(out[11], 255);
+}
+
 TEST(V4l2Camera, MjpegDecodesOnlyWholePicturesOfTheStreamsSize) {
   const int w = 32, h = 16;
   std::vector<uint8_t> rgb(size_t(w) * h * 3);
