@@ -34,6 +34,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   attachLampAndShower(w, rig, *nav, *hub);
   attachChoreography(w, *nav, *hub);
   attachChallenge(w, *nav, *hub);
+  attachPlayOptions(w, *nav, *hub);
   attachPoseWorkshop(w, rig, *nav, *hub);
   attachFaceRig(w, rig, headAnim);
   attachDeviceCheck(w, rig, *hub);

@@ -11,7 +11,9 @@
 #include "engine/ui/toggle.h"
 #include "game/navigation/RateUs.h"
 #include "game/settings/GrownUpCheck.h"
+#include "game/settings/LiveLanguageText.h"
 #include "game/settings/OptionPanelManager.h"
+#include "game/settings/PlayOptionSwitches.h"
 #include "game/startup/DebugSwitch.h"
 
 namespace mw {
@@ -23,6 +25,16 @@ const Color kInk = rgb(50, 40, 76);
 ui::Text* localText(UiKit& u, GameObject* g, const std::string& key, int size, Color c = kInk) {
   ui::Text* t = u.localText(g, key, size, c);
   t->raycastTarget = false;
+  return t;
+}
+
+// A text of the options' own pages: it follows the language arrows at once.
+ui::Text* liveText(UiKit& u, GameObject* g, const std::string& key, int size, Color c = kInk) {
+  ui::Text* t = u.text(g, "", size, c);
+  t->raycastTarget = false;
+  auto* l = g->addComponent<LiveLanguageText>();
+  l->ThisText = t;
+  l->TextID = key;
   return t;
 }
 
@@ -73,9 +85,14 @@ void addCredits(UiKit& u, GameObject* root, OptionPanelManager* opm) {
   GameObject* credits = modal(u, root, "CreditsPanel", Vec2(980, 1640), &win);
   auto* title = u.text(u.elem("CreditTitleText", win, Vec2(0.5f, 1), Vec2(0, -120), Vec2(700, 140)), "", 84);
   title->raycastTarget = false;
-  auto* body = u.text(u.elem("CreditText", win, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(860, 1260)), "", 40);
+  auto* body = u.text(u.elem("CreditText", win, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(860, 1000)), "", 40);
   body->alignment = ui::TextAnchor::UpperCenter;
   body->raycastTarget = false;
+  // What the game does not do, said plainly for the grown-ups, on a plate of its own.
+  GameObject* privacy = u.elem("PrivacyPlate", win, Vec2(0.5f, 0), Vec2(0, 290), Vec2(880, 400));
+  u.image(privacy, u.tex("privacyPlate", [] { return drawPanel(256, 128, rgb(225, 245, 228), rgb(255, 255, 255)); }))
+      ->raycastTarget = false;
+  liveText(u, u.elem("PrivacyText", privacy, Vec2(0.5f), Vec2(0), Vec2(820, 360)), "PO006", 42, rgb(40, 90, 50));
   GameObject* close = u.iconButton("CreditsCloseButton", win, Icon::Close, u.accent.grey, Vec2(1, 1), Vec2(-95, -95), 150);
   Ref<GameObject> c(credits);
   close->getComponent<ui::Button>()->onClick.add([c] { if (c) c->setActive(false); }, "CreditsPanel.SetActive(false)");
@@ -136,11 +153,33 @@ void addGrownUpCheck(UiKit& u, GameObject* root) {
   }
 }
 
+// The play options: a switch and its label for each, on a page of their own.
+void addPlayOptions(UiKit& u, GameObject* root) {
+  GameObject* win = nullptr;
+  GameObject* page = modal(u, root, "PlayOptionsPanel", Vec2(980, 1400), &win);
+  auto* opts = page->addComponent<PlayOptionSwitches>();
+  Ref<PlayOptionSwitches> o(opts);
+  liveText(u, u.elem("PlayOptionsTitle", win, Vec2(0.5f, 1), Vec2(-40, -120), Vec2(700, 140)), "PO001", 72);
+  GameObject* close = u.iconButton("PlayOptionsCloseButton", win, Icon::Close, u.accent.grey, Vec2(1, 1), Vec2(-95, -95), 150);
+  Ref<GameObject> p(page);
+  close->getComponent<ui::Button>()->onClick.add([p] { if (p) p->setActive(false); }, "PlayOptionsPanel.SetActive(false)");
+  for (size_t i = 0; i < std::size(kPlayOptions); ++i) {
+    PlayOption opt = kPlayOptions[i];
+    std::string name = PlayOptions::key(opt);
+    float y = 300 - 220 * float(i);
+    ui::Toggle* t = checkBox(u, name + "Toggle", win, Vec2(-330, y));
+    t->onValueChanged.add([o, opt](bool) { if (o) o->Toggle(opt); }, "PlayOptionSwitches.Toggle(" + name + ")");
+    opts->Toggles[i] = t;
+    ui::Text* label = liveText(u, u.elem(name + "Text", win, Vec2(0.5f), Vec2(110, y), Vec2(600, 190)), PlayOptions::labelKey(opt), 56);
+    label->alignment = ui::TextAnchor::MiddleLeft;
+  }
+}
+
 }  // namespace
 
 void addOptionsPanels(UiKit& u, GameObject* root, GameObject* gearParent, Vec2 anchor, Vec2 pos, float gearSize) {
   GameObject* win = nullptr;
-  GameObject* panel = modal(u, root, "OptionPanel", Vec2(940, 1320), &win);
+  GameObject* panel = modal(u, root, "OptionPanel", Vec2(940, 1500), &win);
   auto* opm = panel->addComponent<OptionPanelManager>();
   Ref<OptionPanelManager> o(opm);
   Ref<GameObject> p(panel);
@@ -168,26 +207,31 @@ void addOptionsPanels(UiKit& u, GameObject* root, GameObject* gearParent, Vec2 a
     text->raycastTarget = false;
     label = text;
   };
-  row("FX", 300, opm->FX, opm->FxText, &OptionPanelManager::TogleFx);
-  row("Music", 110, opm->Music, opm->MusicText, &OptionPanelManager::TogleMusic);
+  row("FX", 420, opm->FX, opm->FxText, &OptionPanelManager::TogleFx);
+  row("Music", 230, opm->Music, opm->MusicText, &OptionPanelManager::TogleMusic);
 
-  GameObject* left = u.iconButton("LanguageLeft", win, Icon::ArrowLeft, u.accent.orange, Vec2(0.5f), Vec2(-330, -90), 150);
-  GameObject* right = u.iconButton("LanguageRight", win, Icon::ArrowRight, u.accent.orange, Vec2(0.5f), Vec2(330, -90), 150);
+  GameObject* left = u.iconButton("LanguageLeft", win, Icon::ArrowLeft, u.accent.orange, Vec2(0.5f), Vec2(-330, 50), 150);
+  GameObject* right = u.iconButton("LanguageRight", win, Icon::ArrowRight, u.accent.orange, Vec2(0.5f), Vec2(330, 50), 150);
   left->getComponent<ui::Button>()->onClick.add([o] { if (o) o->LanguageArrow(-1); }, "OptionPanelManager.LanguageArrow(-1)");
   right->getComponent<ui::Button>()->onClick.add([o] { if (o) o->LanguageArrow(1); }, "OptionPanelManager.LanguageArrow(1)");
-  auto* lang = u.text(u.elem("LanguageText", win, Vec2(0.5f), Vec2(0, -90), Vec2(440, 150)), "", 64);
+  auto* lang = u.text(u.elem("LanguageText", win, Vec2(0.5f), Vec2(0, 50), Vec2(440, 150)), "", 64);
   lang->raycastTarget = false;
   opm->LanguageText = lang;
 
-  GameObject* creditsBtn = pill(u, "CreditsButton", win, Vec2(0, -300), Vec2(600, 140), rgb(140, 100, 230));
+  GameObject* playBtn = pill(u, "PlayOptionsButton", win, Vec2(0, -150), Vec2(600, 140), rgb(40, 180, 190));
+  liveText(u, u.stretch("PlayOptionsButtonText", playBtn), "PO001", 56, Color(1));
+  GameObject* creditsBtn = pill(u, "CreditsButton", win, Vec2(0, -320), Vec2(600, 140), rgb(140, 100, 230));
   localText(u, u.stretch("CreditsButtonText", creditsBtn), "OS004", 56, Color(1));
-  GameObject* rateBtn = pill(u, "RateUsButton", win, Vec2(0, -470), Vec2(600, 140), rgb(250, 150, 50));
+  GameObject* rateBtn = pill(u, "RateUsButton", win, Vec2(0, -490), Vec2(600, 140), rgb(250, 150, 50));
   localText(u, u.stretch("RateUsButtonText", rateBtn), "MW001", 56, Color(1));
 
+  addPlayOptions(u, root);
   addCredits(u, root, opm);
   addRateUs(u, root);
   addGrownUpCheck(u, root);
 
+  Ref<GameObject> play(u.w.findIncludingInactive("PlayOptionsPanel"));
+  playBtn->getComponent<ui::Button>()->onClick.add([play] { if (play) play->setActive(true); }, "PlayOptionsPanel.SetActive(true)");
   Ref<GameObject> credits(u.w.findIncludingInactive("CreditsPanel"));
   Ref<GameObject> rate(u.w.findIncludingInactive("RateUsPanel"));
   creditsBtn->getComponent<ui::Button>()->onClick.add([credits] { if (credits) credits->setActive(true); }, "CreditsPanel.SetActive(true)");

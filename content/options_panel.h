@@ -9,7 +9,7 @@ namespace mw {
 class GameObject;
 struct UiKit;
 
-// Builds "OptionPanel", "CreditsPanel", "RateUsPanel" and "GrownUpPanel" (all hidden) as
+// Builds "OptionPanel", "PlayOptionsPanel", "CreditsPanel", "RateUsPanel" and "GrownUpPanel" (all hidden) as
 // the last children of `root`, so they lie over everything else, and the gear
 // "OptionsButton" under `gearParent` at `anchor` + `pos`.
 void addOptionsPanels(UiKit& u, GameObject* root, GameObject* gearParent, Vec2 anchor, Vec2 pos, float gearSize);

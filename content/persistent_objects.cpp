@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/PlayOptions.h"
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/SaveLoad.h"
 #include "game/sound/SoundManager.h"
@@ -22,6 +23,7 @@ void buildPersistentObjects(World& w) {
   if (!SaveLoad::instance) {
     GameObject* p = w.createObject("SaveLoad");
     p->addComponent<SaveLoad>();
+    p->addComponent<PlayOptions>();
     auto* overlay = p->addComponent<WaitOverlay>();
     GameObject* canvasObj = w.createObject("WaitOverlayCanvas", p);
     canvasObj->addComponent<ui::RectTransform>();

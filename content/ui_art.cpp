@@ -217,6 +217,17 @@ void glyph(Painter2D& p, Icon icon, float s) {
       p.polyline(mouth, 0.04f * s, kInk);
       break;
     }
+    case Icon::OneFinger: {  // a hand with its pointing finger up, a smile beside it
+      p.roundRect(c + Vec2(-0.2f, -0.3f) * s, c + Vec2(0.08f, -0.02f) * s, 0.09f * s, kWhite);
+      p.roundRect(c + Vec2(-0.08f, -0.08f) * s, c + Vec2(0.04f, 0.3f) * s, 0.06f * s, kWhite);
+      std::vector<Vec2> sm;
+      for (int i = 0; i <= 10; ++i) {
+        float a = kPi * (1.15f + 0.7f * float(i) / 10.f);
+        sm.push_back(c + Vec2(0.2f, 0.12f) * s + Vec2(std::cos(a), std::sin(a)) * (0.1f * s));
+      }
+      p.polyline(sm, t * 0.7f, kWhite);
+      break;
+    }
     case Icon::Count: break;
   }
 }
@@ -238,7 +249,7 @@ const char* iconName(Icon i) {
                             "Lamp", "Sponge", "EraseAll", "Brush", "BrushSmall", "BrushMid", "BrushBig",
                             "ResetFace", "Random", "Help", "Shower", "Camera", "Selfie", "ZoomIn", "ZoomOut",
                             "Pose", "ChangeCharacter", "Share", "Close", "Text", "Sticker", "Star",
-                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check", "Challenge"};
+                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check", "Challenge", "OneFinger"};
   int k = int(i);
   return k >= 0 && k < int(Icon::Count) ? n[k] : "?";
 }

@@ -16,7 +16,7 @@ enum class Icon {
   ResetFace, Random, Help, Shower,
   Camera, Selfie, ZoomIn, ZoomOut, Pose, ChangeCharacter, Share, Close, Text, Sticker, Star,
   MouthPlain, MouthSmile, MouthGrin, MouthZigzag,
-  Gear, Check, Challenge,
+  Gear, Check, Challenge, OneFinger,
   Count
 };
 const char* iconName(Icon i);

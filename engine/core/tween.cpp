@@ -16,20 +16,13 @@ Vec4 v4(const Vec3& v) { return Vec4(v, 0); }
 
 // ---------------------------------------------------------------- Tween
 
-Tween& Tween::setEase(Ease e) {
-  easing_ = Easing{e};
-  return *this;
-}
+Tween& Tween::setEase(Ease e) { return setEasing(Easing{e}); }
 Tween& Tween::setEaseOutElastic(float amplitude, float period) {
-  easing_ = Easing{Ease::OutElastic, amplitude, period};
-  return *this;
+  return setEasing(Easing{Ease::OutElastic, amplitude, period});
 }
-Tween& Tween::setEaseOutBack(float overshoot) {
-  easing_ = Easing{Ease::OutBack, overshoot};
-  return *this;
-}
+Tween& Tween::setEaseOutBack(float overshoot) { return setEasing(Easing{Ease::OutBack, overshoot}); }
 Tween& Tween::setEasing(const Easing& e) {
-  easing_ = e;
+  easing_ = calm_ ? TweenSystem::calmed(e) : e;
   return *this;
 }
 Tween& Tween::setDelay(float s) {
@@ -152,6 +145,7 @@ Tween& TweenSystem::make(Tween::Kind k, GameObject* target, float duration) {
   t->hasTarget_ = target != nullptr;
   t->duration_ = (duration > 0) ? duration : 0;  // NaN and negatives: at once
   t->bornFrame_ = world_.time().frameCount;
+  t->calm_ = calm_;
   Tween& ref = *t;
   tweens_.push_back(std::move(t));
   return ref;
@@ -453,6 +447,20 @@ int TweenSystem::count() const {
   int n = 0;
   for (auto& t : tweens_) n += !t->gone();
   return n;
+}
+
+void TweenSystem::forEach(const std::function<void(const Tween&)>& fn) const {
+  for (auto& t : tweens_)
+    if (!t->gone()) fn(*t);
+}
+
+Easing TweenSystem::calmed(const Easing& e) {
+  switch (e.kind) {
+    case Ease::InBack: case Ease::InElastic: case Ease::InBounce: return Easing{Ease::InQuad};
+    case Ease::OutBack: case Ease::OutElastic: case Ease::OutBounce: return Easing{Ease::OutQuad};
+    case Ease::InOutBack: case Ease::InOutElastic: case Ease::InOutBounce: return Easing{Ease::InOutQuad};
+    default: return e;
+  }
 }
 
 int TweenSystem::countTag(const std::string& tag) const {

@@ -96,6 +96,7 @@ class Tween {
   long bornFrame_ = 0;
   int loops_ = 0;        // 0: no loop; <0: ping-pong for ever; >0: round trips
   bool ignoreTimeScale_ = false;
+  bool calm_ = false;    // made while the system was calm: no overshooting easing
   bool started_ = false;
   bool dead_ = false;
   std::function<void()> onStart_, onComplete_, onUpdate0_;
@@ -180,6 +181,16 @@ class TweenSystem : public System {
   bool isTweening(uint64_t id) const;
   int count() const;  // live tweens
   int countTag(const std::string& tag) const;
+  // Every live tween, in the order they were made.
+  void forEach(const std::function<void(const Tween&)>& fn) const;
+
+  // Calm motion: every tween made from now on plays an overshooting easing (back, elastic,
+  // bounce) as the plain quad of the same direction, so nothing swings past its target.
+  // Tweens already made keep their easing.
+  void setCalm(bool calm) { calm_ = calm; }
+  bool calm() const { return calm_; }
+  // The easing a calm tween plays for `e`.
+  static Easing calmed(const Easing& e);
   Tween* find(uint64_t id);
 
  private:
@@ -197,6 +208,7 @@ class TweenSystem : public System {
   std::vector<std::unique_ptr<Tween>> spare_;
   uint64_t nextId_ = 1;
   bool advancing_ = false;
+  bool calm_ = false;
   int dead_ = 0;
 };
 

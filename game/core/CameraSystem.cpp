@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
+#include "game/core/CalmMotion.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/PlayOptions.h"
 #include "game/makeup_hair/HairSystemScript.h"
 
 namespace mw {
@@ -27,7 +29,10 @@ void CameraSystem::smoothTo(GameObject* point) {
   // The glide ends on its own target, the view point moved with the head: measured
   // against the bare view point, a glide with the head moved would never end.
   const Vec3 target = point->transform().position() + HeadDifference;
-  if (glm::length(here - target) > kArrived) {
+  if (glm::length(here - target) > kArrived && PlayOptions::reducedMotion()) {
+    cam->transform().setPosition(target);  // a cut behind a soft fade, not a glide
+    calm_motion::veil(world());
+  } else if (glm::length(here - target) > kArrived) {
     cam->transform().setPosition(smoothDamp(here, target, velocity, time, world().time().deltaTime));
   } else {
     way = "none";

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/PlayOptions.h"
 #include "game/sound/SoundManager.h"
 
 namespace mw {
@@ -66,7 +67,8 @@ Routine ChallengePanel::ShowScore() {
   show(G_Score, true);
   if (auto* group = G_Score ? G_Score->getComponent<ui::CanvasGroup>() : nullptr) group->alpha = 1;
   popIn(w, G_Score.get());
-  if (Sc_Hub && Sc_Hub->matchScore() >= 90) burst();
+  // the burst of stars flashes: not under reduced motion
+  if (Sc_Hub && Sc_Hub->matchScore() >= 90 && !PlayOptions::reducedMotion()) burst();
   else show(G_Burst, false);
   co_await WaitSeconds{F_ScoreSeconds};
   if (auto* group = G_Score ? G_Score->getComponent<ui::CanvasGroup>() : nullptr) {

@@ -9,9 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/PlayOptions.h"
 #include "game/face/ChooseMouthMode.h"
 #include "game/face/ConstraintController.h"
 #include "game/face/ControllerMotion.h"
+#include "game/face/OneFingerMouth.h"
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/DebugScript.h"
@@ -149,11 +151,27 @@ bool NewGrimaceSystem::moveMouthPass() {
   // no gesture without a first touch on the mouth, nor while face tracking drives it
   if (IsARKitTest || isZero(V3_StartPos)) return false;
   Input& in = world().input();
-  // a second finger, or a mode the gesture already chose, takes the two-finger pass
-  if (in.touchCount() > 1 || I_MouthMode != -1) {
+  // a finger alone pulls as two under the one-finger mouth (its partner made up)
+  if (in.touchCount() == 1 && PlayOptions::oneFingerMouth()) {
+    if (isZero(V3_SecondStartPos))
+      V3_SecondStartPos = one_finger_mouth::partnerStart(V3_StartPos, V3_ColliderScreenCenter,
+                                                         one_finger_mouth::kMinHalfGapShare * screenHeight());
+    const Touch& finger = in.touch(0);
+    Touch partner = one_finger_mouth::partner(finger, V3_StartPos, V3_SecondStartPos);
+    if (I_MouthMode == -1) {
+      I_MouthMode = one_finger_mouth::mode(V3_StartPos, V3_SecondStartPos, finger, partner,
+                                           one_finger_mouth::kChooseAfterPixels);
+      if (I_MouthMode != -1 && Sc_MouthMode) {
+        Sc_MouthMode->CloseAllMasks();
+        Sc_MouthMode->OpenSpecificMask(I_MouthMode == 1 ? kMaskSmile : kMaskZigzag);
+      }
+    }
+    twoFingerPass(finger, partner);
+  } else if (in.touchCount() > 1 || I_MouthMode != -1) {
+    // a second finger, or a mode the gesture already chose, takes the two-finger pass
     // A finger lifted after the mode was decided ends the gesture; the mouth keeps its values.
     if (in.touchCount() < 2) return false;
-    twoFingerPass();
+    twoFingerPass(in.touch(0), in.touch(1));
   } else {
     oneFingerPass();
   }
@@ -173,7 +191,7 @@ bool NewGrimaceSystem::moveMouthPass() {
   return true;
 }
 
-void NewGrimaceSystem::twoFingerPass() {
+void NewGrimaceSystem::twoFingerPass(const Touch& a, const Touch& b) {
   Input& in = world().input();
   GameManagerScript* h = hub();
   // 2.1 the second finger's start, taken in its first frame only
@@ -181,8 +199,6 @@ void NewGrimaceSystem::twoFingerPass() {
     for (const Touch& t : in.touches())
       if (t.phase == TouchPhase::Began) V3_SecondStartPos = Vec3(t.position, 0);
   // 2.2
-  const Touch& a = in.touch(0);
-  const Touch& b = in.touch(1);
   Vec3 t0(a.position, 0), t1(b.position, 0);
   Vec2 v(V3_SecondStartPos.x - V3_StartPos.x, V3_SecondStartPos.y - V3_StartPos.y);
   float init = glm::length(v);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/describe.h"
+#include "engine/core/input.h"
 
 namespace mw {
 
@@ -55,7 +56,7 @@ class NewGrimaceSystem : public Component {
   static float CheckFloatBorder(float value, float max);
   bool CheckIfAllTheSame(const std::vector<Vec3>& list) const;
   static float _360To180(float angle) { return angle > 180 ? angle - 360 : angle; }
-  void twoFingerPass();
+  void twoFingerPass(const Touch& a, const Touch& b);
   void oneFingerPass();
   void hideArkitButton();
 

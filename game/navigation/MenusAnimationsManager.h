@@ -156,6 +156,10 @@ class MenusAnimationsManager : public Component {
   // Resting anchored positions of the two pull cords, recorded as the scene starts.
   Vec2 originCoordRand() const { return OriginCoordRand; }
   Vec2 originCoordBG() const { return OriginCoordBG; }
+  // The resting place the slides bring a sliding tool back to, once recorded as the scene
+  // starts (nullptr before, and for anything that does not slide): a layout that moves the
+  // tool moves its resting place with it.
+  Vec2* restingPlaceOf(const ui::RectTransform* tool);
 
  private:
   void SwipeDetection();
@@ -232,6 +236,7 @@ class MenusAnimationsManager : public Component {
       OriginCoordHairT{0, 0}, OriginCoordShower{0, 0}, OriginCoordPoseT{0, 0};
   // Between OpenScreenshot and CloseScreenshot: the backdrop's arrival leaves swiping off.
   bool B_PhotoEditorOpen = false;
+  bool restingRecorded_ = false;
   bool initialisation = true;
   bool B_ShowerStarted = false;
   float F_FxTimer = 0;

@@ -13,9 +13,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/CalmMotion.h"
 #include "game/core/CameraSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/PlayOptions.h"
 #include "game/face/EyeControllerScript.h"
 #include "game/makeup_hair/ChooseBrush.h"
 #include "game/makeup_hair/HairSystemScript.h"
@@ -48,7 +50,7 @@ constexpr float kEyesOpenBelowAlpha = 0.1f;
 SoundManager* sound() { return SoundManager::instance.get(); }
 
 void react(Animator* a) {
-  if (a) a->SetTrigger("React");
+  if (a && !PlayOptions::reducedMotion()) a->SetTrigger("React");
 }
 
 template <class T>
@@ -97,6 +99,7 @@ const char* const kToolNames[13] = {"RT_Makeup_Lamp",     "RT_Makeup_Erase",   "
 void MenusAnimationsManager::slideIn(const Tool& t, const char* tag) {
   ui::RectTransform* rt = (this->*t.rect).get();
   if (!rt) return;
+  if (PlayOptions::reducedMotion()) return calm_motion::fadeIn(world(), rt, this->*t.origin, tag, this);
   GameObject* g = rt->gameObject();
   Ref<ui::RectTransform> r = rt;
   world()
@@ -113,12 +116,16 @@ void MenusAnimationsManager::slideIn(const Tool& t, const char* tag) {
 void MenusAnimationsManager::slideOut(const Tool& t, const char* tag) {
   ui::RectTransform* rt = (this->*t.rect).get();
   if (!rt) return;
+  // Left-handed, the side tools stand mirrored: they slide out to their own side.
+  const Vec2 offset = PlayOptions::leftHanded() ? Vec2(-t.offset.x, t.offset.y) : t.offset;
+  if (PlayOptions::reducedMotion())
+    return calm_motion::fadeOut(world(), rt, this->*t.origin + offset * AnimationDistance, tag, this);
   GameObject* g = rt->gameObject();
   Ref<ui::RectTransform> r = rt;
   world()
       .sys<TweenSystem>()
       .property(g, [r] { return r ? r->anchoredPosition() : Vec2(0); },
-                [r](Vec2 p) { if (r) r->setAnchoredPosition(p); }, this->*t.origin + t.offset * AnimationDistance,
+                [r](Vec2 p) { if (r) r->setAnchoredPosition(p); }, this->*t.origin + offset * AnimationDistance,
                 AnimationTime)
       .setEaseOutElastic(kSlideAmplitude)
       .setDelay(Random::range(0.f, kSlideDelayShare * AnimationTime))
@@ -130,7 +137,15 @@ void MenusAnimationsManager::slideOut(const Tool& t, const char* tag) {
 void MenusAnimationsManager::recordRestingPositionsAndAddListeners() {
   for (const Tool& t : kTools)
     if (ui::RectTransform* rt = (this->*t.rect).get()) this->*t.origin = rt->anchoredPosition();
+  restingRecorded_ = true;
   addChoreographyListeners();
+}
+
+Vec2* MenusAnimationsManager::restingPlaceOf(const ui::RectTransform* tool) {
+  if (!restingRecorded_ || !tool) return nullptr;
+  for (const Tool& t : kTools)
+    if ((this->*t.rect).get() == tool) return &(this->*t.origin);
+  return nullptr;
 }
 
 void MenusAnimationsManager::addChoreographyListeners() {

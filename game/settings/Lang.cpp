@@ -43,6 +43,23 @@ const Row kTable[] = {
     {"GU008", "eight", "ocho", "huit", "acht"},
     {"GU009", "nine", "nueve", "neuf", "neun"},
     {"MW001", "Rate us", "Valóranos", "Note-nous", "Bewerte uns"},
+    // The play options page of the options panel, and the one-finger switch of the
+    // grimace workshop.
+    {"PO001", "Play options", "Opciones de juego", "Options de jeu", "Spieloptionen"},
+    {"PO002", "Bigger buttons", "Botones más grandes", "Boutons plus grands", "Größere Knöpfe"},
+    {"PO003", "Less motion", "Menos movimiento", "Moins d'animations", "Weniger Bewegung"},
+    {"PO004", "Left-handed", "Para zurdos", "Pour gauchers", "Für Linkshänder"},
+    {"PO005", "Mouth with one finger", "Boca con un dedo", "Bouche à un doigt", "Mund mit einem Finger"},
+    // The credits page says plainly what the game does not do.
+    {"PO006",
+     "This game has no account, no ads and no purchases, and it sends nothing off this device. Only a grown-up, "
+     "past the grown-up check, can share a photo or open the store page.",
+     "Este juego no tiene cuentas, ni anuncios, ni compras, y no envía nada fuera de este dispositivo. Solo un "
+     "adulto, tras la prueba para adultos, puede compartir una foto o abrir la página de la tienda.",
+     "Ce jeu n'a ni compte, ni publicité, ni achat, et il n'envoie rien hors de cet appareil. Seul un grand, "
+     "après la question pour les grands, peut partager une photo ou ouvrir la page du magasin.",
+     "Dieses Spiel hat kein Konto, keine Werbung und keine Käufe, und es sendet nichts von diesem Gerät. Nur ein "
+     "Erwachsener kann nach der Erwachsenenfrage ein Foto teilen oder die Store-Seite öffnen."},
     {"GS016", "We need to access your camera and storage space to be able to take and save the photo.",
      "Necesitamos acceder a su cámara y espacio de almacenamiento para poder tomar y guardar la foto.",
      "Nous devons accéder à votre appareil photo et à votre espace de stockage pour pouvoir prendre et "

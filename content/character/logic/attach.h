@@ -46,6 +46,9 @@ void attachChallenge(World& w, MenusAnimationsManager& nav, GameManagerScript& h
 // pose.cpp: the pose workshop's buttons, permissions and selfie mode, the background
 // pictures and the front camera's feed.
 void attachPoseWorkshop(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+// play_options.cpp: the interface's layout for the play options (PlayLayout on "UI"),
+// and the grimace workshop's one-finger switch, shown with the workshop.
+void attachPlayOptions(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
 // device_check.cpp: "DeviceCheck" with the frame-rate meter and the device check (the
 // head's two meshes), and the debug text's DebugScript, shown in debug runs.
 void attachDeviceCheck(World& w, CharacterRig& rig, GameManagerScript& hub);

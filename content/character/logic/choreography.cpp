@@ -9,6 +9,7 @@
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/photo/ScreenshotEditScript.h"
+#include "game/settings/GrownUpCheck.h"
 
 namespace mw {
 
@@ -73,8 +74,12 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
 
   // The photo editor, as far as the choreography reaches it (the pose workshop's
   // buttons and the background are wired in pose.cpp).
+  // Sharing hands the photo to another app, off the device: a grown-up answers the
+  // grown-up check first (a wrong answer or a close shares nothing).
   if (ui::Button* share = button("ShareBtn"))
-    share->onClick.add([h] { if (h) h->Share(); }, "GameManagerScript.Share");
+    share->onClick.add([h, &w] {
+      if (GrownUpCheck* check = GrownUpCheck::find(w)) check->Ask([h] { if (h) h->Share(); });
+    }, "GrownUpCheck.Ask(GameManagerScript.Share)");
   if (GameObject* editor = w.findIncludingInactive("PhotoEditor")) {
     auto* ed = editor->addComponent<ScreenshotEditScript>();
     ed->CanvasParent = w.findIncludingInactive("StickerLayer");

@@ -3,6 +3,7 @@
 #include "content/character/ui/panels.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/toggle.h"
 
 namespace mw {
 
@@ -20,7 +21,17 @@ void addGrimaceTools(UiKit& u, GameObject* root) {
   const char* maskNames[] = {"Mask_Mouth", "Mask_Smile", "Mask_Grin", "Mask_Zigzag"};
   for (int i = 0; i < 4; ++i)
     u.iconButton(maskNames[i], faces, mouthIcons[i], u.accent.purple, Vec2(0.5f, 0.5f), Vec2(-330 + 220 * float(i), 0), 190);
-  for (GameObject* g : {cord, faces}) g->setActive(false);
+  // The one-finger mouth's switch, under the reset button: a green tick on it while on.
+  GameObject* one = u.elem("Grimace_OneFinger", grimace, Vec2(0, 1), Vec2(115, -500), Vec2(150));
+  auto* oneImg = u.image(one, u.tex("oneFinger", [] { return drawIcon(Icon::OneFinger, 192, rgb(140, 100, 230)); }));
+  auto* oneToggle = one->addComponent<ui::Toggle>();
+  oneToggle->targetGraphic = oneImg;
+  GameObject* tick = u.elem("Grimace_OneFingerOn", one, Vec2(1, 1), Vec2(-22, -22), Vec2(70));
+  auto* tickImg = u.image(tick, u.tex("tickBadge", [] { return drawIcon(Icon::Check, 96, rgb(80, 190, 100)); }));
+  tickImg->raycastTarget = false;
+  oneToggle->checkGraphic = tickImg;
+  oneToggle->setIsOnWithoutNotify(false);
+  for (GameObject* g : {cord, faces, one}) g->setActive(false);
   for (const char* n : {"Grimace_EraseAll", "Grimace_Help"})
     if (GameObject* g = u.w.findIncludingInactive(n)) g->setActive(false);
   addChallengeTools(u, grimace);

@@ -34,6 +34,10 @@ void addInterface(CharacterBuild& b) {
   canvas->referenceResolution = Vec2(1080, 1920);
   canvas->scaleMode = ui::ScaleMode::Expand;  // tall phones and tablets keep every tool in view
 
+  // The soft fade over a camera cut under reduced motion: over the scene, under every panel.
+  GameObject* veil = u.stretch("CalmVeil", root);
+  u.image(veil, nullptr, rgb(255, 248, 236, 0))->raycastTarget = false;
+  veil->setActive(false);
   addNavigationPanel(u, root);
   addMakeupTools(u, root);
   addGrimaceTools(u, root);

@@ -41,6 +41,10 @@ void addPrompts(UiKit& u, GameObject* root);
 // whole run, under the persistent object (content/persistent_objects).
 class LoadManager;
 LoadManager* addLoadingOverlay(UiKit& u, GameObject* root);
+// play_layout.cpp: the elements the play options lay out (bigger buttons, left-handed),
+// each with its places, listed on the scene's layout.
+class PlayLayout;
+void listPlayLayout(World& w, PlayLayout& layout);
 // debug_panel.cpp: "DebugPanel" with "MemoryText" (the device memory) and "DebugText"
 // (the debug lines), shown in debug runs.
 void addDebugPanel(UiKit& u, GameObject* root);
