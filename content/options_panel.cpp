@@ -163,13 +163,15 @@ void addPlayOptions(UiKit& u, GameObject* root) {
   GameObject* close = u.iconButton("PlayOptionsCloseButton", win, Icon::Close, u.accent.grey, Vec2(1, 1), Vec2(-95, -95), 150);
   Ref<GameObject> p(page);
   close->getComponent<ui::Button>()->onClick.add([p] { if (p) p->setActive(false); }, "PlayOptionsPanel.SetActive(false)");
-  for (size_t i = 0; i < std::size(kPlayOptions); ++i) {
-    PlayOption opt = kPlayOptions[i];
+  // (bigger buttons has no switch yet: its layouts are still to come)
+  const PlayOption shown[] = {PlayOption::ReducedMotion, PlayOption::LeftHanded, PlayOption::OneFingerMouth};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    PlayOption opt = shown[i];
     std::string name = PlayOptions::key(opt);
-    float y = 300 - 220 * float(i);
+    float y = 260 - 260 * float(i);
     ui::Toggle* t = checkBox(u, name + "Toggle", win, Vec2(-330, y));
     t->onValueChanged.add([o, opt](bool) { if (o) o->Toggle(opt); }, "PlayOptionSwitches.Toggle(" + name + ")");
-    opts->Toggles[i] = t;
+    opts->Toggles[size_t(opt)] = t;
     ui::Text* label = liveText(u, u.elem(name + "Text", win, Vec2(0.5f), Vec2(110, y), Vec2(600, 190)), PlayOptions::labelKey(opt), 56);
     label->alignment = ui::TextAnchor::MiddleLeft;
   }

@@ -173,7 +173,7 @@ TEST_F(PlayOptionsFixture, TheOptionsPageKeepsEachOptionInTheStore) {
   ASSERT_NE(page, nullptr);
   page->setActive(true);
   s->frame();
-  for (PlayOption o : kPlayOptions) {
+  for (PlayOption o : {PlayOption::ReducedMotion, PlayOption::LeftHanded, PlayOption::OneFingerMouth}) {
     SCOPED_TRACE(PlayOptions::key(o));
     GameObject* box = find((std::string(PlayOptions::key(o)) + "Toggle").c_str());
     ASSERT_NE(box, nullptr);
