@@ -70,14 +70,15 @@ TEST(ScenarioChoreo, TheTenEventsCarryTheirListenersInOrder) {
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   auto names = [&](const char* e) { return nav(r.dump, e).get<std::vector<std::string>>(); };
   using V = std::vector<std::string>;
-  // the scene's own listeners come first: the challenge button comes and goes with the
-  // grimace workshop
+  // the scene's own listeners come first: the challenge button and the one-finger switch
+  // come and go with the grimace workshop
   EXPECT_EQ(names("OpenGrimace"),
-            (V{"Grimace_Challenge.SetActive(true)", "GameManagerScript.SetCanModify(true)", "kill CloseGrimace", "slide in RT_Grimace_EraseAll",
+            (V{"Grimace_Challenge.SetActive(true)", "Grimace_OneFinger.SetActive(true)", "GameManagerScript.SetCanModify(true)", "kill CloseGrimace", "slide in RT_Grimace_EraseAll",
                "slide in RT_Grimace_Random", "slide in RT_Grimace_Help", "slide in RT_Grimace_Faces",
                "MenusAnimationsManager.OGrimace"}));
   EXPECT_EQ(names("CloseGrimace"),
-            (V{"Grimace_Challenge.SetActive(false) + ChallengePanel.EndChallenge", "GameManagerScript.SetCanModify(false)", "kill OpenGrimace", "GameManagerScript.SaveGrimace",
+            (V{"Grimace_Challenge.SetActive(false) + ChallengePanel.EndChallenge", "Grimace_OneFinger.SetActive(false)",
+               "GameManagerScript.SetCanModify(false)", "kill OpenGrimace", "GameManagerScript.SaveGrimace",
                "slide out RT_Grimace_EraseAll", "slide out RT_Grimace_Random", "slide out RT_Grimace_Help",
                "slide out RT_Grimace_Faces", "MenusAnimationsManager.CMGrimace"}));
   V makeup = names("OpenMakeup");

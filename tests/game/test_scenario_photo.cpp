@@ -72,7 +72,7 @@ bool activeIn(const json& snap, const std::string& name) {
 // The camera button (its permissions granted) pressed in frame 80: read in frame 83, the
 // interface back at the end of frame 85, no permission panel over the editor;
 // the photo has the flat background instead of the 3D backdrop and none of the
-// interface. The share, from the editor's button, gives the second file, records the
+// interface. The share, from the editor's button past the grown-up check, gives the second file, records the
 // first share and blocks touches until it is handed on; the camera button then takes a
 // third photo in the same second.
 TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
@@ -89,11 +89,11 @@ TEST(ScenarioPhoto, CaptureShareAndASecondPhotoInOneSecondGiveThreeWholeFiles) {
       "{\"at\": 86, \"dump\": \"f5\"}\n"
       "{\"at\": 95, \"screenshot\": \"@DIR/editor.png\"}\n"
       "{\"at\": 100, \"click\": \"ShareBtn\"}\n"
-      "{\"at\": 101, \"answer\": {\"grownup\": \"pass\"}}\n"
-      "{\"at\": 102, \"dump\": \"s1\"}\n"
-      "{\"at\": 103, \"dump\": \"s2\"}\n"
-      "{\"at\": 104, \"dump\": \"s3\"}\n"
-      "{\"at\": 105, \"dump\": \"s4\"}\n"
+      "{\"at\": 102, \"answer\": {\"grownup\": \"pass\"}}\n"
+      "{\"at\": 103, \"dump\": \"s1\"}\n"
+      "{\"at\": 104, \"dump\": \"s2\"}\n"
+      "{\"at\": 105, \"dump\": \"s3\"}\n"
+      "{\"at\": 106, \"dump\": \"s4\"}\n"
       "{\"at\": 130, \"click\": \"CancelBtn\"}\n"
       "{\"at\": 200, \"click\": \"CameraBtn\"}\n"
       "{\"at\": 240, \"dump\": \"again\"}\n";

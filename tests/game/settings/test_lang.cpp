@@ -73,7 +73,7 @@ TEST_F(LangTest, InitTwiceKeepsOneCopyOfEachRow) {
   Lang::Init();
   Lang::Init();
   ASSERT_EQ(Lang::Rows().size(), n);
-  EXPECT_EQ(n, 23u);
+  EXPECT_EQ(n, 29u);
   for (size_t i = 0; i < n; ++i) {
     EXPECT_EQ(Lang::Rows()[i].ar, "");
     for (size_t j = i + 1; j < n; ++j) EXPECT_NE(Lang::Rows()[i].ID, Lang::Rows()[j].ID);
