@@ -116,6 +116,9 @@ void Runner::apply(const ScriptAction& a, Engine& engine, FrameEvents& in) {
     case ScriptAction::Key:
       in.key(a.key, a.down);
       return;
+    case ScriptAction::Text:
+      in.text(a.text);
+      return;
     case ScriptAction::Click: {
       GameObject* g = resolveObjectForSet(w, a.object);
       if (!g) return failed(a, "click: no object \"" + a.object + "\"");

@@ -60,7 +60,7 @@ void splitDotted(const std::string& s, const std::string& what, std::string& a, 
   b = s.substr(dot + 1);
 }
 
-const char* kActions[] = {"touch", "key", "click", "invoke", "set", "answer", "camera", "dump", "screenshot"};
+const char* kActions[] = {"touch", "key", "text", "click", "invoke", "set", "answer", "camera", "dump", "screenshot"};
 
 ScriptAction parseLine(const Json& j) {
   if (!j.is_object()) fail("a line must be a JSON object");
@@ -75,7 +75,7 @@ ScriptAction parseLine(const Json& j) {
       if (!action.empty()) fail("more than one action (\"" + action + "\" and \"" + k + "\")");
       action = k;
     }
-  if (action.empty()) fail("no action (touch, key, click, invoke, set, answer, camera, dump or screenshot)");
+  if (action.empty()) fail("no action (touch, key, text, click, invoke, set, answer, camera, dump or screenshot)");
   std::set<std::string> allowed = {"at", action};
   if (action == "invoke") allowed.insert({"args", "object"});
   allowOnly(j, allowed, "the line");
@@ -113,6 +113,11 @@ ScriptAction parseLine(const Json& j) {
     std::string phase = needString(v, "phase", "key");
     if (phase != "down" && phase != "up") fail("key phase \"" + phase + "\" is not down or up");
     a.down = phase == "down";
+  } else if (action == "text") {
+    // Typed as the platform's text input delivers it: into the selected input field.
+    a.kind = ScriptAction::Text;
+    if (!v.is_string() || v.get<std::string>().empty()) fail("\"text\" must be a non-empty string (the typed UTF-8)");
+    a.text = v.get<std::string>();
   } else if (action == "click") {
     a.kind = ScriptAction::Click;
     if (!v.is_string() || v.get<std::string>().empty()) fail("\"click\" must name an object");

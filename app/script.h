@@ -13,7 +13,7 @@
 namespace mw {
 
 struct ScriptAction {
-  enum Kind { Touch, Key, Click, Invoke, Set, Answer, Camera, Dump, Screenshot };
+  enum Kind { Touch, Key, Text, Click, Invoke, Set, Answer, Camera, Dump, Screenshot };
   Kind kind = Touch;
   int line = 0;   // 1-based line in the file
   long at = 0;    // frame index: 0 is before the first frame
@@ -38,7 +38,7 @@ struct ScriptAction {
   PermissionAnswer answer = PermissionAnswer::Granted;
   // camera: the fake devices listed from now on
   std::vector<FakeCameraDevice> cameras;
-  // dump label, screenshot file
+  // typed text, dump label, screenshot file
   std::string text;
 };
 

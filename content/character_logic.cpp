@@ -36,6 +36,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   attachChallenge(w, *nav, *hub);
   attachPlayOptions(w, *nav, *hub);
   attachPoseWorkshop(w, rig, *nav, *hub);
+  attachTextLabel(w, *hub);
   attachFaceRig(w, rig, headAnim);
   attachDeviceCheck(w, rig, *hub);
 }

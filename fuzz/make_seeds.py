@@ -67,6 +67,7 @@ def scripts():
         '{"at": 6, "camera": [{"name": "front", "front": true}, {"name": "back"}]}',
         '{"at": 7, "dump": "after"}',
         '{"at": 8, "screenshot": "shot.png"}',
+        '{"at": 9, "text": "Caf\u00e9 \u2764 \u00df"}',
     ]) + "\r\n# a comment\n\n")
     put(d, "edge_huge_numbers.jsonl",
         '{"at": 9223372036854775807, "touch": {"id": 4294967296, "phase": "began", "x": 1e300, "y": -1e300}}\n')

@@ -44,6 +44,11 @@ ShareService& Platform::shareSheet() {
   return none;
 }
 
+TextInputService& Platform::textInput() {
+  static NullTextInput none;
+  return none;
+}
+
 LightSensor& Platform::lightSensor() {
   static NullLightSensor none;
   return none;

@@ -15,6 +15,7 @@
 #include "platform/permissions.h"
 #include "platform/light_sensor.h"
 #include "platform/gallery.h"
+#include "platform/text_input.h"
 
 namespace mw {
 
@@ -37,10 +38,11 @@ class AudioDevice {
 
 // One raw input event for the frame (the engine turns them into touch phases).
 struct PlatformEvent {
-  enum Kind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, TextInput, Quit, Resize } kind;
+  enum Kind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, TextInput, TextEditing, Quit, Resize } kind;
   int id = 0;             // finger id (mouse = 0, mirrored second finger = 1)
   float x = 0, y = 0;     // pixels, origin bottom-left
-  std::string text;       // key name ("R", "comma", "Escape" …) or typed UTF-8 text
+  std::string text;       // key name ("R", "comma", "Escape" …), typed UTF-8 text, or the
+                          // text an input method is composing (TextEditing; "" when done)
 };
 
 class Platform {
@@ -66,14 +68,15 @@ class Platform {
   virtual void swapBuffers() = 0;
   virtual bool hasGl() = 0;                  // a GL ES 3 context is current
   virtual double nowSeconds() = 0;           // monotonic real time
-  virtual void startTextInput() {}
-  virtual void stopTextInput() {}
   virtual void setVSync(int) {}
 
   // Audio
   virtual AudioDevice& audio() = 0;
 
   // Services
+  // The text input for an input field (the on-screen keyboard on a phone); the null one
+  // where there is none.
+  virtual TextInputService& textInput();
   // The ambient light sensor (the null sensor where there is none).
   virtual LightSensor& lightSensor();
   virtual void openUrl(const std::string& url) = 0;

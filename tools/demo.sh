@@ -94,6 +94,17 @@ play pose pose.jsonl --character Tobrik --fake-camera front:640x480
 play photo photo.jsonl --character Tobrik --fake-camera front:640x480 --clock 2026-03-05T14:07:09
 ls -l "$WORK/gallery-photo/Tobrik Mugwrinkle" > "$OUT/photo_gallery.txt"
 echo "demo: $OUT/photo_gallery.txt"
+# The label on a photo, typed, coloured, moved, scaled and turned, then shared: in the
+# English and the German interface (@LANG: "" and "_de").
+for lang in en de; do
+  suffix=""; [ "$lang" = en ] || suffix="_$lang"
+  sed "s#@LANG#$suffix#g; s#@OUT#$OUT#g" "$(dirname "$0")/demo/photo_label.jsonl" > "$WORK/photo_label_$lang.jsonl"
+  "$BIN" --headless --screen "${MW_DEMO_SCREEN:-540x960}" --seed 1 --language "$lang" \
+    --data-dir "$WORK/data-photo-label-$lang" --gallery-dir "$WORK/gallery-photo-label-$lang" \
+    --input "$WORK/photo_label_$lang.jsonl" --dump "$OUT/photo_label$suffix.json" --log "$OUT/photo_label$suffix.log" \
+    --character Tobrik --clock 2026-03-05T14:07:09
+  echo "demo: $OUT/photo_label$suffix.png (and _typing, _shared)"
+done
 play pose_rotated pose_rotated.jsonl --character Wynsa --fake-camera front:480x640:270
 for lang in en de; do
   sed "s#@OUT#$OUT#g; s#@LANG#$lang#g" "$(dirname "$0")/demo/pose_panel.jsonl" > "$WORK/pose_panel_$lang.jsonl"

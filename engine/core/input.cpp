@@ -15,6 +15,8 @@ void FrameEvents::text(const std::string& utf8) {
   if (!utf8.empty()) typing.push_back({utf8, ""});
 }
 
+void FrameEvents::composing(const std::string& utf8) { typing.push_back({utf8, "", true}); }
+
 void FrameEvents::add(const std::vector<PlatformEvent>& events) {
   for (const PlatformEvent& e : events) {
     switch (e.kind) {
@@ -25,6 +27,7 @@ void FrameEvents::add(const std::vector<PlatformEvent>& events) {
       case PlatformEvent::KeyDown: key(e.text, true); break;
       case PlatformEvent::KeyUp: key(e.text, false); break;
       case PlatformEvent::TextInput: text(e.text); break;
+      case PlatformEvent::TextEditing: composing(e.text); break;
       case PlatformEvent::Resize:
         // The last size of the frame counts; a window shrunk to nothing keeps the old one.
         if (e.x >= 1 && e.y >= 1) {

@@ -37,11 +37,13 @@ struct TouchEvent {
   Vec2 position{0, 0};
 };
 
-// One piece of typing, in the order it happened: typed UTF-8 text, or a key pressed
-// between pieces of text (Backspace, Return, Escape … for an input field).
+// One piece of typing, in the order it happened: typed UTF-8 text, a key pressed
+// between pieces of text (Backspace, Return, Escape … for an input field), or the text an
+// input method is composing (shown in the field, not typed yet; empty when it is done).
 struct Keystroke {
-  std::string text;  // typed text, or empty for a key
+  std::string text;  // typed text, the composition, or empty for a key
   std::string key;   // the key's name, or empty for text
+  bool composing = false;
 };
 
 // Everything one frame is told before it runs: fingers, keys, typing, a new screen size
@@ -56,6 +58,7 @@ struct FrameEvents {
   void touch(int id, TouchPhase phase, Vec2 position) { touches.push_back({id, phase, position}); }
   void key(const std::string& name, bool down);  // a press also joins the typing
   void text(const std::string& utf8);
+  void composing(const std::string& utf8);
   // The platform's events, translated: fingers, keys, typed text, resize, quit.
   void add(const std::vector<PlatformEvent>& events);
 };

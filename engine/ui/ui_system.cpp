@@ -252,8 +252,13 @@ void UiSystem::key(const std::string& name) {
 void UiSystem::processTyping() {
   for (const Keystroke& k : world_.input().typing()) {
     if (!selected_.get()) return;
-    if (!k.text.empty()) textInput(k.text);
-    else key(k.key);
+    if (k.composing) {
+      if (auto* f = selected_.get()->getComponent<InputField>()) f->compose(k.text);
+    } else if (!k.text.empty()) {
+      textInput(k.text);
+    } else {
+      key(k.key);
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "game/photo/BackgroundCamera.h"
 #include "game/photo/BackgroundScript.h"
 #include "game/photo/CameraUIManager.h"
+#include "game/photo/TextOnScreenshot.h"
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/Lang.h"
 #include "game/settings/SaveLoad.h"
@@ -196,9 +197,8 @@ void GameManagerScript::ClearStickers() {
   }
 }
 
-// The label's own component comes with the text label; until then its text is emptied.
 void GameManagerScript::DeleteText() {
-  if (ui::Text* t = componentOf<ui::Text>(TextOnScreenshot)) t->setText("");
+  if (auto* label = componentOf<::mw::TextOnScreenshot>(TextOnScreenshot)) label->DeleteText();
 }
 
 Routine GameManagerScript::TellWhenDone(PictureJobPtr job, bool isShare) {

@@ -99,6 +99,7 @@ nlohmann::json HeadlessPlatform::servicesJson() {
   j["share"] = share_.records();
   j["pendingPermissions"] = permissions_.pendingJson();
   j["cameraOpen"] = camera_.openDevices();
+  j["textInput"] = textInput_.json();
   j["dataFolder"] = opt_.dataFolder.empty() ? tempData_ : opt_.dataFolder;
   return j;
 }

@@ -14,6 +14,7 @@
 #include "platform/gallery.h"
 #include "platform/platform.h"
 #include "platform/services_recorder.h"
+#include "platform/text_input.h"
 
 namespace mw {
 
@@ -71,6 +72,9 @@ class HeadlessPlatform : public Platform {
   // Waits for the pictures still being written.
   void flushPictures() { writer_.flush(); }
   LightSensor& lightSensor() override { return light_; }
+  // Only recorded: the script types (its "text" and "key" actions).
+  TextInputService& textInput() override { return textInput_; }
+  RecordingTextInput& recordingTextInput() { return textInput_; }
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return permissions_; }
   CameraService& camera() override { return camera_; }
@@ -82,6 +86,7 @@ class HeadlessPlatform : public Platform {
  private:
   HeadlessOptions opt_;
   FixedLightSensor light_;
+  RecordingTextInput textInput_;
   Platform* glHost_ = nullptr;
   std::string tempData_;
   ServicesRecorder rec_;

@@ -244,6 +244,9 @@ SdlPlatform::SdlPlatform(SdlOptions opt)
     if (!opt_.offscreen) SDL_ShowWindow(static_cast<SDL_Window*>(window_));
   }
   updateDrawableSize();
+  // A desktop window starts with text input on; it opens only for a field being edited
+  // (an input method would otherwise take the game's keys).
+  SDL_StopTextInput();
   ok_ = true;
 }
 
@@ -425,6 +428,13 @@ std::vector<PlatformEvent> SdlPlatform::pollEvents() {
         out.push_back(e);
         break;
       }
+      case SDL_TEXTEDITING: {
+        // What the input method is composing, not typed yet ("" when it is done).
+        PlatformEvent e{PlatformEvent::TextEditing};
+        e.text = ev.edit.text;
+        out.push_back(e);
+        break;
+      }
       default: break;
     }
   }
@@ -435,8 +445,22 @@ void SdlPlatform::swapBuffers() {
   if (gl_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
-void SdlPlatform::startTextInput() { SDL_StartTextInput(); }
-void SdlPlatform::stopTextInput() { SDL_StopTextInput(); }
+void SdlTextInput::start(const TextInputArea& a) {
+  if (!p_.window_) return;
+  // The area is in drawable pixels from the bottom; SDL wants window points from the top.
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(p_.window_), &winW, &winH);
+  float sx = p_.drawW_ > 0 ? float(winW) / float(p_.drawW_) : 1, sy = p_.drawH_ > 0 ? float(winH) / float(p_.drawH_) : 1;
+  SDL_Rect r{int(a.x * sx), int((float(p_.drawH_) - a.y - a.height) * sy), int(a.width * sx), int(a.height * sy)};
+  SDL_SetTextInputRect(&r);
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void SdlTextInput::stop() {
+  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+bool SdlTextInput::isOpen() const { return SDL_IsTextInputActive() == SDL_TRUE; }
 
 void SdlPlatform::setVSync(int interval) {
   if (!gl_) return;

@@ -32,6 +32,20 @@ struct SdlOptions {
   bool camerasFaceFront = true;   // a laptop's or a USB webcam faces the person at the screen
 };
 
+class SdlPlatform;
+
+// The window's text input: SDL's, with the input method's candidates put under the field.
+class SdlTextInput : public TextInputService {
+ public:
+  explicit SdlTextInput(SdlPlatform& p) : p_(p) {}
+  void start(const TextInputArea& area) override;
+  void stop() override;
+  bool isOpen() const override;
+
+ private:
+  SdlPlatform& p_;
+};
+
 class SdlPlatform : public Platform {
  public:
   explicit SdlPlatform(SdlOptions opt = {});
@@ -52,8 +66,6 @@ class SdlPlatform : public Platform {
   void swapBuffers() override;
   bool hasGl() override { return gl_ != nullptr; }
   double nowSeconds() override;
-  void startTextInput() override;
-  void stopTextInput() override;
   void setVSync(int interval) override;
 
   AudioDevice& audio() override;
@@ -61,6 +73,7 @@ class SdlPlatform : public Platform {
   GalleryService& gallery() override { return gallery_; }
   ShareService& shareSheet() override { return share_; }
   LightSensor& lightSensor() override;
+  TextInputService& textInput() override { return textInput_; }
   void openUrl(const std::string& url) override;
   PermissionService& permissions() override { return *permissions_; }
   CameraService& camera() override { return *camera_; }
@@ -82,6 +95,7 @@ class SdlPlatform : public Platform {
   std::string picturesFolder() const;
 
  private:
+  friend class SdlTextInput;
   struct Impl;
   void updateDrawableSize();
 
@@ -97,6 +111,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<CameraService> camera_;
   FileAnalytics analytics_{rec_, [this] { return dataFolder(); }};
   std::unique_ptr<LightSensor> light_;
+  SdlTextInput textInput_{*this};
   std::string dataFolder_;
   // The writer goes before the opener its share jobs call, the services before it.
   DesktopOpener opener_;

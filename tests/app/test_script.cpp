@@ -18,12 +18,13 @@ TEST(Script, ParsesEveryActionAndSkipsBlankAndCommentLines) {
       "{\"at\": 3, \"answer\": {\"permission\": \"android.permission.CAMERA\", \"with\": \"denied_dont_ask\"}}\n"
       "{\"at\": 3, \"camera\": [{\"name\": \"Front\", \"front\": true, \"width\": 64, \"rotation\": 90, \"mirrored\": true}, {\"name\": \"Back\"}]}\n"
       "{\"at\": 4, \"dump\": \"after\"}\n"
-      "{\"at\": 4, \"screenshot\": \"shot.png\"}\n";
+      "{\"at\": 4, \"screenshot\": \"shot.png\"}\n"
+      "{\"at\": 5, \"text\": \"Caf\u00e9 \u2764\"}\n";
   Script s;
   std::string err;
   ASSERT_TRUE(Script::parse(text, s, err)) << err;
   const auto& a = s.actions();
-  ASSERT_EQ(a.size(), 10u);
+  ASSERT_EQ(a.size(), 11u);
   EXPECT_EQ(a[0].line, 3);
   EXPECT_EQ(a[0].id, 1);
   EXPECT_TRUE(a[0].hasPoint);
@@ -52,7 +53,9 @@ TEST(Script, ParsesEveryActionAndSkipsBlankAndCommentLines) {
   EXPECT_FALSE(a[7].cameras[1].format.mirrored);
   EXPECT_EQ(a[8].text, "after");
   EXPECT_EQ(a[9].kind, ScriptAction::Screenshot);
-  EXPECT_EQ(s.lastFrame(), 4);
+  EXPECT_EQ(a[10].kind, ScriptAction::Text);
+  EXPECT_EQ(a[10].text, "Caf\xC3\xA9 \xE2\x9D\xA4");  // the JSON escapes, as UTF-8
+  EXPECT_EQ(s.lastFrame(), 5);
   EXPECT_EQ(s.at(2).size(), 2u);
 }
 
@@ -80,6 +83,8 @@ TEST(Script, EachBadLineKindNamesItsLine) {
       {"{\"at\": 1, \"key\": {\"name\": \"R\", \"phase\": \"pressed\"}}", "pressed"},
       {"{\"at\": 1, \"key\": {\"phase\": \"down\"}}", "name"},
       {"{\"at\": 1, \"click\": 3}", "click"},
+      {"{\"at\": 1, \"text\": \"\"}", "text"},
+      {"{\"at\": 1, \"text\": [\"a\"]}", "text"},
       {"{\"at\": 1, \"invoke\": \"NoDot\"}", "Component.Operation"},
       {"{\"at\": 1, \"invoke\": \"Probe.\"}", "Component.Operation"},
       {"{\"at\": 1, \"invoke\": \"Probe.Add\", \"args\": 3}", "args"},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/character/paint_pots.h"
 #include "engine/render/image.h"
 #include "platform/files.h"
 #include "tests/support/scenario.h"
@@ -197,6 +198,122 @@ TEST(ScenarioPhoto, ASelfiePhotoKeepsTheFrozenCameraPictureBehindTheCharacter) {
   json feed = sc::field(done, "CamBackground", "BackgroundCamera", "FrontCam");
   EXPECT_EQ(feed["playing"], false);
   EXPECT_EQ(sc::field(sc::snapshot(r, "later"), "CamBackground", "BackgroundCamera", "FrontCam")["frames"], feed["frames"]);
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+// The bounding box of the pixels of `shot` left of x = 900 (the colour column is beyond)
+// that are near `colour` and differ from `photo` there (the label's text over the
+// photo), rows from the bottom.
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, n = 0;
+  float cx() const { return (float(x0) + float(x1)) / 2; }
+  float cy() const { return (float(y0) + float(y1)) / 2; }
+  int w() const { return x1 - x0 + 1; }
+  int h() const { return y1 - y0 + 1; }
+};
+Box colouredBox(const Image& shot, const Image& photo, const int rgb[3]) {
+  Box b;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < std::min(shot.width, 900); ++x) {
+      const uint8_t* p = shot.at(x, y);
+      const uint8_t* q = photo.at(x, y);
+      int near = 0, moved = 0;
+      for (int c = 0; c < 3; ++c) {
+        near = std::max(near, std::abs(int(p[c]) - rgb[c]));
+        moved = std::max(moved, std::abs(int(p[c]) - int(q[c])));
+      }
+      if (near > 40 || moved < 60) continue;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+      ++b.n;
+    }
+  return b;
+}
+
+// The label typed by the script, coloured red with its sound, dragged, then scaled by 1.5
+// and turned a quarter by two fingers: the shared picture shows the red text at the
+// label's place, its width now upright and half as big again; then the label is empty.
+TEST(ScenarioPhoto, TheSharedPictureShowsTheTypedLabelInItsColourPlaceSizeAndAngle) {
+  std::string script =
+      "{\"at\": 0, \"set\": {\"field\": \"SoundManager.FXOn\", \"value\": true}}\n"
+      "{\"at\": 1, \"invoke\": \"MenusAnimationsManager.GoToWorkShop\", \"args\": [3]}\n" +
+      kGranted +
+      "{\"at\": 79, \"click\": \"CameraBtn\"}\n"
+      "{\"at\": 100, \"click\": \"EditTextBtn\"}\n"
+      "{\"at\": 102, \"text\": \"HELLO\"}\n"
+      "{\"at\": 103, \"dump\": \"typing\"}\n"
+      "{\"at\": 103, \"key\": {\"name\": \"Return\", \"phase\": \"down\"}}\n"
+      "{\"at\": 104, \"key\": {\"name\": \"Return\", \"phase\": \"up\"}}\n"
+      "{\"at\": 106, \"click\": \"TextColorRed\"}\n"
+      "{\"at\": 108, \"dump\": \"typed\"}\n"
+      "{\"at\": 108, \"screenshot\": \"@DIR/typed.png\"}\n"
+      "{\"at\": 110, \"touch\": {\"id\": 0, \"phase\": \"began\", \"object\": \"TextOnScreenshot\"}}\n";
+  for (int i = 1; i <= 10; ++i)
+    script += "{\"at\": " + std::to_string(110 + i) + ", \"touch\": {\"id\": 0, \"phase\": \"moved\", \"x\": " +
+              std::to_string(540 + 20 * i) + ", \"y\": " + std::to_string(960 + 30 * i) + "}}\n";
+  script +=
+      "{\"at\": 125, \"touch\": {\"id\": 0, \"phase\": \"ended\", \"x\": 740, \"y\": 1260}}\n"
+      "{\"at\": 130, \"touch\": {\"id\": 0, \"phase\": \"began\", \"x\": 640, \"y\": 700}}\n"
+      "{\"at\": 131, \"touch\": {\"id\": 1, \"phase\": \"began\", \"x\": 440, \"y\": 700}}\n"
+      "{\"at\": 132, \"touch\": {\"id\": 0, \"phase\": \"moved\", \"x\": 440, \"y\": 1000}}\n"
+      "{\"at\": 134, \"touch\": {\"id\": 1, \"phase\": \"ended\", \"x\": 440, \"y\": 700}}\n"
+      "{\"at\": 134, \"touch\": {\"id\": 0, \"phase\": \"ended\", \"x\": 440, \"y\": 1000}}\n"
+      "{\"at\": 140, \"dump\": \"placed\"}\n"
+      "{\"at\": 150, \"click\": \"ShareBtn\"}\n"
+      "{\"at\": 152, \"answer\": {\"grownup\": \"pass\"}}\n"
+      "{\"at\": 160, \"dump\": \"shared\"}\n";
+  sc::Run r = sc::runChecked(photoSetup(), "", script);
+  auto label = [&](const json& snap, const std::string& f) { return sc::field(snap, "TextOnScreenshot", "TextOnScreenshot", f); };
+  const json& typing = sc::snapshot(r, "typing");
+  EXPECT_EQ(label(typing, "text"), "HELLO");
+  EXPECT_EQ(typing["services"]["textInput"]["open"], true);
+  const json& typed = sc::snapshot(r, "typed");
+  EXPECT_EQ(typed["services"]["textInput"]["open"], false);
+  EXPECT_EQ(sc::field(typed, "BtnTxt", "Text", "text"), "HELLO");
+  const PaintPot& red = paintPots()[4];
+  ASSERT_STREQ(red.name, "Red");
+  json colour = label(typed, "ActualTextColor");
+  ASSERT_TRUE(colour.is_array());
+  EXPECT_NEAR(colour[0].get<float>(), red.colour.r, 1e-4);
+  EXPECT_NEAR(colour[1].get<float>(), red.colour.g, 1e-4);
+  EXPECT_EQ(sc::soundCalls(typed, "play", "TextColorEmitter") + sc::soundCalls(typed, "play", "SoundManager/TextColorEmitter"), 1);
+
+  const json& placed = sc::snapshot(r, "placed");
+  const json& obj = sc::object(placed, "TextOnScreenshot");
+  ASSERT_TRUE(obj["screen"].is_array());
+  float lx = obj["screen"][0].get<float>(), ly = obj["screen"][1].get<float>();
+  EXPECT_NEAR(obj["local"]["scale"][0].get<float>(), 1.5f, 1e-3);
+  EXPECT_NEAR(obj["local"]["euler"][2].get<float>(), 90.f, 1e-2);
+
+  const std::string album = r.dir + "/gallery/Tobrik Mugwrinkle";
+  Image photo, before, shared;
+  ASSERT_TRUE(readPng(album + "/" + kName + ".png", photo));
+  ASSERT_TRUE(readPng(r.dir + "/typed.png", before));
+  ASSERT_TRUE(readPng(album + "/" + kName + "_1.png", shared));
+  const int rgbRed[3] = {int(red.colour.r * 255 + 0.5f), int(red.colour.g * 255 + 0.5f), int(red.colour.b * 255 + 0.5f)};
+  Box flat = colouredBox(before, photo, rgbRed);
+  Box turned = colouredBox(shared, photo, rgbRed);
+  ASSERT_GT(flat.n, 500) << "no red text on the editor";
+  ASSERT_GT(turned.n, 500) << "no red text in the shared picture";
+  EXPECT_GT(flat.w(), 2 * flat.h()) << "HELLO lies along the photo before it is turned";
+  EXPECT_NEAR(flat.cx(), 540, 8);
+  EXPECT_NEAR(flat.cy(), 960, 30);
+  // turned a quarter: the word stands up, half as big again, where the label is
+  EXPECT_NEAR(float(turned.h()), 1.5f * float(flat.w()), 0.08f * 1.5f * float(flat.w()));
+  EXPECT_NEAR(float(turned.w()), 1.5f * float(flat.h()), 0.15f * 1.5f * float(flat.h()));
+  EXPECT_NEAR(turned.cx(), lx, 30);
+  EXPECT_NEAR(turned.cy(), ly, 30);
+
+  const json& shared_ = sc::snapshot(r, "shared");
+  EXPECT_EQ(label(shared_, "text"), "");
+  EXPECT_NEAR(sc::object(shared_, "TextOnScreenshot")["local"]["scale"][0].get<float>(), 1.f, 1e-4);
 }
 
 }  // namespace

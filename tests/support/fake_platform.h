@@ -94,6 +94,8 @@ class FakePlatform : public Platform {
   double nowSeconds() override { return now; }
   AudioDevice& audio() override { return audio_; }
   LightSensor& lightSensor() override { return light; }
+  RecordingTextInput textInputService;  // opened and closed, never typed into
+  TextInputService& textInput() override { return textInputService; }
   // What went out: opened addresses, dialogs, analytics events ({"event", "data"}).
   std::vector<std::string> urls;
   std::vector<nlohmann::json> dialogs;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -126,7 +127,8 @@ const std::vector<std::string>& states() {
   static const std::vector<std::string> s = {"makeup",      "makeup, brush sizes open", "makeup, lamp lit",
                                              "grimace",     "grimace, help shown",      "hair",
                                              "hair, shower let go low",                     "pose",
-                                             "pose, selfie", "photo editor",            "rate us",
+                                             "pose, selfie", "photo editor",            "photo editor, label typed",
+                                             "rate us",
                                              "authorisation"};
   return s;
 }
@@ -166,6 +168,13 @@ void enter(CharacterSession& s, const std::string& state) {
   }
   if (state == "pose, selfie") clickIfActive(s, "SelfieInBtn");
   if (state == "photo editor") s.nav->OpenScreenshot();
+  if (state == "photo editor, label typed") {
+    // a photo taken: the editor open with its controls, the label typed, its colours out
+    if (s.hub) s.hub->Capture();
+    s.frames(8);
+    if (GameObject* f = find(s, "TextField"))
+      if (auto* field = f->getComponent<ui::InputField>()) field->setText("Hello");
+  }
   if (state == "rate us")
     if (GameObject* g = find(s, "RateUsPanel")) g->setActive(true);
   if (state == "authorisation")

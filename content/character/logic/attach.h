@@ -49,6 +49,9 @@ void attachPoseWorkshop(World& w, CharacterRig& rig, MenusAnimationsManager& nav
 // play_options.cpp: the interface's layout for the play options (PlayLayout on "UI"),
 // and the grimace workshop's one-finger switch, shown with the workshop.
 void attachPlayOptions(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
+// text_label.cpp: the label over the photo (TextOnScreenshot on the hub's
+// "TextOnScreenshot"), its pointer events, the edit button and the colour swatches.
+void attachTextLabel(World& w, GameManagerScript& hub);
 // device_check.cpp: "DeviceCheck" with the frame-rate meter and the device check (the
 // head's two meshes), and the debug text's DebugScript, shown in debug runs.
 void attachDeviceCheck(World& w, CharacterRig& rig, GameManagerScript& hub);

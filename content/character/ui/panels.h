@@ -35,6 +35,11 @@ void addToolAnimations(UiKit& u, GameObject* root);
 ControllerPtr swingController(const char* name, float maxTiltDegrees);
 // photo_editor.cpp: "BackgroundPanel", "SavePanel" and the photo editor.
 void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
+// text_label.cpp: the label over the photo "TextOnScreenshot" (its field "TextField" and
+// text "BtnTxt"), under the editor's panel; and its colour panel "TextColorPanel" (a
+// swatch "TextColor" + pot name for each paint pot) among the editor's controls.
+void addTextLabel(UiKit& u, GameObject* editPanel);
+void addTextColours(UiKit& u, GameObject* controls);
 // prompts.cpp: "AutorizationPanel".
 void addPrompts(UiKit& u, GameObject* root);
 // loading_overlay.cpp: "LoadingOverlay" with its bar, text and LoadManager; one for the

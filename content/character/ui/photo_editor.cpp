@@ -32,7 +32,7 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
   bgCanvas->referenceResolution = Vec2(1080, 1920);
   bgCanvas->scaleMode = ui::ScaleMode::Expand;
   GameObject* bgImage = u.stretch("I_background", bgCanvasObj);
-  u.image(bgImage, rig.backgrounds.empty() ? nullptr : rig.backgrounds[0]);
+  u.image(bgImage, rig.backgrounds.empty() ? nullptr : rig.backgrounds[0])->raycastTarget = false;
   bgImage->setActive(false);
   GameObject* savePanel = u.stretch("SavePanel", root);
   savePanel->setActive(false);
@@ -43,17 +43,18 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
   u.image(editPanel, nullptr, Color(0.12f, 0.1f, 0.16f, 1));
   u.image(u.stretch("ScreenshotImg", editPanel), nullptr, Color(1))->preserveAspect = true;
   u.stretch("StickerLayer", editPanel);
-  GameObject* label = u.elem("TextOnScreenshot", editPanel, Vec2(0.5f, 0.5f), Vec2(0, -300), Vec2(800, 160));
-  u.text(label, "", 80, Color(1, 1, 1, 1));
+  addTextLabel(u, editPanel);
   // The editor's controls, left out of the shared picture.
   GameObject* controls = u.stretch("ShareDisapearParent", editPanel);
   u.iconButton("ShareBtn", controls, Icon::Share, u.accent.green, Vec2(1, 0), Vec2(-130, 130), 190);
   u.iconButton("CancelBtn", controls, Icon::Close, u.accent.grey, Vec2(0, 1), Vec2(115, -115), 170);
   u.iconButton("EditTextBtn", controls, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
   u.iconButton("StickersBtn", controls, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
+  addTextColours(u, controls);
   GameObject* hint = u.elem("PhotoHint", editor, Vec2(0.5f, 1), Vec2(0, -330), Vec2(900, 140));
-  u.image(hint, nullptr, Color(0.2f, 0.16f, 0.3f, 0.85f));
-  u.text(u.stretch("PhotoHintText", hint), "", 64, Color(1));
+  // a hint to read, not to tap
+  u.image(hint, nullptr, Color(0.2f, 0.16f, 0.3f, 0.85f))->raycastTarget = false;
+  u.text(u.stretch("PhotoHintText", hint), "", 64, Color(1))->raycastTarget = false;
   hint->setActive(false);
   GameObject* del = u.elem("DeleteZone", controls, Vec2(0.5f, 1), Vec2(0, -140), Vec2(200));
   u.image(del, u.tex("delete", [] { return drawIcon(Icon::EraseAll, 192, rgb(230, 70, 70)); }));

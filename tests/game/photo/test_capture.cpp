@@ -15,7 +15,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "game/photo/CameraUIManager.h"
+#include "game/photo/TextOnScreenshot.h"
 #include "game/photo/WaitOverlay.h"
 #include "game/settings/SaveLoad.h"
 #include "tests/support/character_session.h"
@@ -173,8 +176,10 @@ TEST(Share, RecordsTheFaceUnderTheShareNumberAndClearsTheEditorButThePhoto) {
   GameObject* templ = s.w->createObject("StickerPrefab", editPanel);
   templ->setTag("sticker");
   for (const char* n : {"StickerPrefab(Clone)", "Sticker 2"}) s.w->createObject(n, editPanel)->setTag("sticker");
-  auto* label = s.w->findIncludingInactive("TextOnScreenshot")->getComponent<ui::Text>();
-  label->setText("Hello");
+  auto* label = s.w->findIncludingInactive("TextOnScreenshot")->getComponent<TextOnScreenshot>();
+  ASSERT_TRUE(label && label->inputField);
+  label->inputField->setText("Hello");
+  label->CurrentSticker->setAnchoredPosition(Vec2(120, 300));
   auto* overlay = SaveLoad::instance->getComponent<WaitOverlay>();
   auto photo = s.w->findIncludingInactive("ScreenshotImg")->getComponent<ui::Image>()->sprite();
 
@@ -205,6 +210,7 @@ TEST(Share, RecordsTheFaceUnderTheShareNumberAndClearsTheEditorButThePhoto) {
   EXPECT_NE(p.getFloat("NoseController_X0"), 0.f);
   EXPECT_FLOAT_EQ(p.getFloat("NoseController_X-1"), 7.f);
   EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(label->CurrentSticker->anchoredPosition(), Vec2(0));
   EXPECT_TRUE(s.w->findIncludingInactive("StickerPrefab"));
   EXPECT_FALSE(s.w->findIncludingInactive("StickerPrefab(Clone)"));
   EXPECT_FALSE(s.w->findIncludingInactive("Sticker 2"));
