@@ -2,6 +2,8 @@
 // path or from bytes in memory, its first video stream decoded frame by frame into RGBA
 // pictures with their presentation times. Anything wrong with the file (missing,
 // damaged, no video, too big, too slow to probe) is an error with a reason, never a hang.
+// The reader is a module loaded by the first open clip and let go with the last
+// (video_decoder.h); a module that cannot be loaded is an error of the open.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/video/video_decoder.h"
 
 namespace mw {
 
@@ -38,14 +41,16 @@ class VideoClip {
   // Seconds, when the container knows; 0 otherwise.
   double duration() const;
 
-  enum class Next { Frame, End, Error };
+  using Next = VideoDecoder::Next;
   // The next picture (row 0 at the bottom) and its time in seconds from the clip's start.
   Next next(Image& out, double& seconds, std::string& error);
 
  private:
-  struct State;
-  bool finishOpen(std::string& error);
-  std::unique_ptr<State> s_;
+  struct Module;
+  bool start(std::string& error);
+  // The module first, so that the reader it made goes before it.
+  std::shared_ptr<Module> module_;
+  std::unique_ptr<VideoDecoder> d_;
 };
 
 }  // namespace mw

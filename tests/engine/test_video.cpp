@@ -94,6 +94,34 @@ TEST(VideoClip, DamagedFilesEndInAnErrorOrAShortClipNeverAHang) {
   EXPECT_FALSE(error.empty());
 }
 
+// The codec libraries come with the first open clip and go with the last: the program
+// links none of them, so a run that plays no clip never has them resident.
+TEST(VideoClip, TheCodecLibrariesAreMappedOnlyWhileAClipIsOpen) {
+  auto codecMapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+      if (line.find("/libavcodec.so") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_FALSE(codecMapped()) << "linked into the program";
+  std::string error;
+  {
+    VideoClip first, second;
+    ASSERT_TRUE(first.open(kClip, error)) << error;
+    EXPECT_TRUE(codecMapped());
+    ASSERT_TRUE(second.open(kClip, error)) << error;
+    first.close();
+    EXPECT_TRUE(codecMapped()) << "one clip is still open";
+    Image img;
+    double t = 0;
+    EXPECT_EQ(second.next(img, t, error), VideoClip::Next::Frame) << error;
+    EXPECT_EQ(img.width, 720);
+  }
+  EXPECT_FALSE(codecMapped()) << "no clip is open";
+  VideoClip again;
+  EXPECT_TRUE(again.open(kClip, error)) << "loaded anew: " << error;
+}
+
 struct PlayerTest : ::testing::Test {
   PhoneEngine phone;
   VideoPlayer* player = nullptr;
