@@ -21,6 +21,7 @@ struct VideoClip::Module {
 namespace {
 
 constexpr const char* kModuleFile = "libmw_video_ffmpeg.so";
+constexpr const char* kKeptLoaded[] = {"libpixman-1.so.0", "libgcrypt.so.20", "libgomp.so.1"};
 
 // Beside the program first (an installed game), then where this build put it. Only
 // these two places: the module is code, never taken from a search path.
@@ -57,6 +58,10 @@ bool VideoClip::start(std::string& error) {
       why = e ? e : place;
     }
     if (!m->handle) return error = "no video decoder (" + (why.empty() ? std::string(kModuleFile) + " not found" : why) + ")", false;
+    // Some of FFmpeg's dependencies allocate when they load and never give it back; if
+    // they went with the module, that would be lost with every unload. They stay (a
+    // library not in the process is not loaded by this).
+    for (const char* keep : kKeptLoaded) dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     m->make = reinterpret_cast<VideoDecoder* (*)()>(dlsym(m->handle, MW_VIDEO_DECODER_ENTRY));
     if (!m->make) return error = std::string("no video decoder (") + kModuleFile + " has no entry)", false;
     loaded = m;
