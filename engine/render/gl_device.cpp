@@ -387,9 +387,21 @@ class GlDevice : public RenderDevice {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     Image& img = tex.pixels();
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);  // a GPU-only texture holds none
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl::checkError("readTexture");
+  }
+
+  void copyScreenInto(Texture& tex) override {
+    GLuint id = tex.glId();  // a render target: made on the GPU, no pixels sent
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    // As RGB, so the copy is opaque whatever the screen's alpha holds.
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, tex.width(), tex.height(), 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::checkError("copyScreenInto");
   }
 
  private:

@@ -25,6 +25,7 @@ class NullDevice : public RenderDevice {
   void drawInterface(const UiDrawList&) override {}
   Image readPixels(unsigned, int, int, int w, int h, bool) override { return Image(w, h, 0x000000ffu); }
   void readTexture(Texture&) override {}
+  void copyScreenInto(Texture&) override {}
 };
 
 }  // namespace

@@ -66,6 +66,9 @@ class RenderDevice {
   virtual Image readPixels(unsigned target, int x, int y, int w, int h, bool opaque) = 0;
   // A render target's pixels fetched into tex.pixels().
   virtual void readTexture(Texture& tex) = 0;
+  // The screen as drawn so far copied into `tex` (a GPU-only texture of the screen's
+  // size) on the GPU, opaque: nothing goes through the CPU.
+  virtual void copyScreenInto(Texture& tex) = 0;
 };
 
 // The device for a world whose platform has a current GL ES 3 context, else the null device.

@@ -133,34 +133,50 @@ Image Renderer::readPixels() {
 }
 
 void Renderer::requestCapture(CaptureDone done) {
-  if (done) captures_.push_back(std::move(done));
+  if (done) captures_.push_back({std::move(done), nullptr});
+}
+
+void Renderer::requestCaptureWithTexture(CaptureWithTextureDone done) {
+  if (done) captures_.push_back({nullptr, std::move(done)});
 }
 
 void Renderer::serveCaptures() {
   if (captures_.empty()) return;
-  std::vector<CaptureDone> serving;
+  std::vector<CaptureRequest> serving;
   serving.swap(captures_);
+  const int w = screenWidth(), h = screenHeight();
   RgbPicture pic;
-  {
-    // GL gives RGBA rows bottom-up; the picture is RGB rows top-down, made row by row so
-    // only one frame-sized RGBA copy lives at a time and only while this block runs.
-    Image rgba = readPixels();
-    pic.width = rgba.width;
-    pic.height = rgba.height;
-    pic.rgb.resize(size_t(pic.width) * size_t(pic.height) * 3);
-    for (int y = 0; y < pic.height; ++y) {
-      const uint8_t* src = rgba.at(0, pic.height - 1 - y);
-      uint8_t* dst = pic.rgb.data() + size_t(y) * size_t(pic.width) * 3;
-      for (int x = 0; x < pic.width; ++x, src += 4, dst += 3) {
+  pic.width = w;
+  pic.height = h;
+  pic.rgb.resize(size_t(w) * size_t(h) * 3);
+  // GL gives RGBA rows bottom-up; the picture is RGB rows top-down. Read in bands of
+  // rows, so no frame-sized RGBA copy is ever made beside the picture.
+  constexpr int kBandRows = 64;
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int rows = std::min(kBandRows, h - y0);
+    Image band = device_->readPixels(0, 0, y0, w, rows, true);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* src = band.at(0, r);
+      uint8_t* dst = pic.rgb.data() + size_t(h - 1 - (y0 + r)) * size_t(w) * 3;
+      for (int x = 0; x < w; ++x, src += 4, dst += 3) {
         dst[0] = src[0];
         dst[1] = src[1];
         dst[2] = src[2];
       }
     }
   }
+  // One GPU copy for all that ask for one.
+  std::shared_ptr<Texture> tex;
+  for (const CaptureRequest& r : serving)
+    if (r.withTexture && !tex) {
+      tex = Texture::gpuOnly(w, h);
+      tex->name = "screen copy";
+      device_->copyScreenInto(*tex);
+    }
   for (size_t i = 0; i < serving.size(); ++i) {
-    if (i + 1 == serving.size()) serving[i](std::move(pic));
-    else serving[i](RgbPicture(pic));
+    RgbPicture mine = i + 1 == serving.size() ? std::move(pic) : RgbPicture(pic);
+    if (serving[i].done) serving[i].done(std::move(mine));
+    else serving[i].withTexture(std::move(mine), tex);
   }
 }
 

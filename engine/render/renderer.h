@@ -47,6 +47,10 @@ class Renderer : public System {
   // from `done` waits for the next frame.
   using CaptureDone = std::function<void(RgbPicture&&)>;
   void requestCapture(CaptureDone done);
+  // As requestCapture, and the same frame copied on the GPU into a texture of its size
+  // (Texture::gpuOnly), for showing the picture taken without sending it back up.
+  using CaptureWithTextureDone = std::function<void(RgbPicture&&, std::shared_ptr<Texture>)>;
+  void requestCaptureWithTexture(CaptureWithTextureDone done);
   int pendingCaptures() const { return int(captures_.size()); }
   // Serves the waiting requests (the frame calls it; tests that draw without a frame may).
   void serveCaptures();
@@ -99,7 +103,11 @@ class Renderer : public System {
   std::vector<ParticleSystem*> emitters_;
   std::vector<std::pair<int, std::function<void(Camera&)>>> overlays_;
   int nextOverlay_ = 1;
-  std::vector<CaptureDone> captures_;
+  struct CaptureRequest {
+    CaptureDone done;
+    CaptureWithTextureDone withTexture;
+  };
+  std::vector<CaptureRequest> captures_;
   int drawCalls_ = 0, triangles_ = 0;
 };
 

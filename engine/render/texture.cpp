@@ -22,6 +22,15 @@ std::shared_ptr<Texture> Texture::fromImage(Image img) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::gpuOnly(int w, int h) {
+  auto t = std::make_shared<Texture>();
+  t->img_.width = std::max(1, w);
+  t->img_.height = std::max(1, h);
+  t->renderTarget_ = true;
+  t->dirty_ = true;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::createCoverage(int w, int h) {
   auto t = std::make_shared<Texture>();
   t->coverageOnly_ = true;
@@ -30,6 +39,13 @@ std::shared_ptr<Texture> Texture::createCoverage(int w, int h) {
   t->coverage_.assign(size_t(t->coverageW_) * size_t(t->coverageH_), 0);
   t->dirty_ = true;
   return t;
+}
+
+void Texture::growCoverage(int h) {
+  if (!coverageOnly_ || h <= coverageH_) return;
+  coverageH_ = h;
+  coverage_.resize(size_t(coverageW_) * size_t(coverageH_), 0);
+  markDirty();
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {

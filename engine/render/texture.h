@@ -20,6 +20,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
  public:
   static std::shared_ptr<Texture> create(int w, int h, uint32_t fillRgba = 0xffffffffu);
   static std::shared_ptr<Texture> fromImage(Image img);
+  // A w x h picture that lives on the GPU only (as a render target): pixels() is empty,
+  // the GPU fills it (Renderer::requestCaptureWithTexture).
+  static std::shared_ptr<Texture> gpuOnly(int w, int h);
   // One byte of coverage per texel, all 0; row 0 first.
   static std::shared_ptr<Texture> createCoverage(int w, int h);
   // Loads a PNG; a missing or broken file logs one line naming it and gives the
@@ -32,6 +35,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool isCoverage() const { return coverageOnly_; }
   std::vector<uint8_t>& coverage() { return coverage_; }  // coverage textures only
   const std::vector<uint8_t>& coverage() const { return coverage_; }
+  // A coverage texture made taller: its rows stay where they are, the new ones are 0.
+  void growCoverage(int h);
   Image& pixels() { return img_; }
   const Image& pixels() const { return img_; }
   void markDirty();                            // whole texture

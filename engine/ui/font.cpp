@@ -69,7 +69,7 @@ bool Font::open(const std::string& path) {
   ascender_ = float(f->size->metrics.ascender) / 64.0f;
   descender_ = float(f->size->metrics.descender) / 64.0f;
   lineHeight_ = float(f->size->metrics.height) / 64.0f;
-  atlas_ = Texture::createCoverage(kAtlasSize, kAtlasSize);
+  atlas_ = Texture::createCoverage(kAtlasSize, kAtlasFirstRows);
   atlas_->name = "glyphs " + path;
   return true;
 }
@@ -148,7 +148,10 @@ const Glyph* Font::rasterise(uint32_t cp) {
       penY_ += rowH_ + 1;
       rowH_ = 0;
     }
-    if (penY_ + g.height + 1 > kAtlasSize) {
+    int rows = atlas_->height();
+    while (penY_ + g.height + 1 > rows && rows < kAtlasSize) rows = std::min(kAtlasSize, rows * 2);
+    atlas_->growCoverage(rows);
+    if (penY_ + g.height + 1 > rows) {
       if (!fullLogged_) Log::write("Font atlas full: " + path_ + "; further glyphs are not drawn");
       fullLogged_ = true;
     } else {
@@ -169,6 +172,8 @@ const Glyph* Font::rasterise(uint32_t cp) {
   glyphs_[cp] = g;
   return &glyphs_[cp];
 }
+
+int Font::atlasHeight() const { return atlas_ ? atlas_->height() : 0; }
 
 const std::vector<uint8_t>& Font::atlas() const {
   static const std::vector<uint8_t> none;

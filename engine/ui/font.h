@@ -26,7 +26,12 @@ struct Glyph {
 class Font {
  public:
   static constexpr int kBaseSize = 64;
+  // The atlas is kAtlasSize wide and grows in height as glyphs come, from kAtlasFirstRows
+  // rows (about three rows of glyphs: what a few texts take) up to kAtlasSize, each time
+  // twice as tall: a whole square atlas held 4 MB on the CPU and as much on the GPU for
+  // the few dozen glyphs a screen shows.
   static constexpr int kAtlasSize = 2048;
+  static constexpr int kAtlasFirstRows = 256;
 
   // The font at `path` (shared); "" or a path that does not load gives the default font.
   static std::shared_ptr<Font> get(const std::string& path);
@@ -46,8 +51,10 @@ class Font {
   const Glyph* glyph(uint32_t codepoint);
   bool hasGlyph(uint32_t codepoint);
 
-  // Atlas coverage, kAtlasSize squared, row 0 first (the top of the first glyph row).
+  // Atlas coverage, kAtlasSize wide and atlasHeight() tall, row 0 first (the top of the
+  // first glyph row).
   const std::vector<uint8_t>& atlas() const;  // empty for a font that did not open
+  int atlasHeight() const;                    // 0 for a font that did not open
   uint8_t coverage(int x, int y) const { return atlas()[size_t(y) * kAtlasSize + size_t(x)]; }
   unsigned version() const { return version_; }
   // The atlas as a coverage texture (the renderer uploads it when it changed).

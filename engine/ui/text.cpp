@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 #include "engine/core/describe.h"
 #include "engine/ui/utf8.h"
 
@@ -122,13 +124,17 @@ int Text::lineCount() {
 
 void Text::populate(UiMesh& out) {
   Color c = drawColor();
-  const float inv = 1.0f / float(Font::kAtlasSize);
-  for (const PlacedGlyph& p : layout()) {
+  std::vector<PlacedGlyph> placed = layout();
+  // The atlas as it is once this text's glyphs are in: it grows taller as glyphs come.
+  Font* f = font();
+  const float invW = 1.0f / float(Font::kAtlasSize);
+  const float invH = 1.0f / float(std::max(1, f ? f->atlasHeight() : Font::kAtlasSize));
+  for (const PlacedGlyph& p : placed) {
     const Glyph* g = p.glyph;
     if (!g || !g->inAtlas) continue;
     // Atlas rows run top-down: the quad's bottom edge samples the bitmap's last row.
-    Vec2 uvBottomLeft(float(g->atlasX) * inv, float(g->atlasY + g->height) * inv);
-    Vec2 uvTopRight(float(g->atlasX + g->width) * inv, float(g->atlasY) * inv);
+    Vec2 uvBottomLeft(float(g->atlasX) * invW, float(g->atlasY + g->height) * invH);
+    Vec2 uvTopRight(float(g->atlasX + g->width) * invW, float(g->atlasY) * invH);
     out.addQuad(p.min, p.max, uvBottomLeft, uvTopRight, c);
   }
 }

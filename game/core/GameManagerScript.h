@@ -140,6 +140,9 @@ class GameManagerScript : public Component {
   void Share();
   // Destroys every active object tagged "sticker" but the template "StickerPrefab".
   void ClearStickers();
+  // The editor closed: its photo (a frame-sized picture on the GPU) is let go; the gallery
+  // holds it, and the next capture makes a new one.
+  void LetPhotoGo();
   static constexpr const char* kShareAttachment = "Image.png";
 
   // The fourteen controllers in snapshot order.

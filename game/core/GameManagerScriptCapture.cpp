@@ -189,6 +189,12 @@ Routine GameManagerScript::ShareCapture() {
   startRoutine(this, TellWhenDone(sent, true));
 }
 
+void GameManagerScript::LetPhotoGo() {
+  if (capturing_) return;  // a photo on its way into the editor
+  if (ui::Image* img = componentOf<ui::Image>(ScreenshotImg)) img->setSprite(ui::SpritePtr());
+  if (CameraUIManager* m = componentOf<CameraUIManager>(camUIManager)) m->tex.reset();
+}
+
 void GameManagerScript::ClearStickers() {
   for (GameObject* g : world().findAllWithTag("sticker")) {
     if (g->name() == "StickerPrefab") continue;

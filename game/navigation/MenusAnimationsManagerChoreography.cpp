@@ -424,6 +424,8 @@ void MenusAnimationsManager::CloseScreenshot() {
     s->InstantAmbianceParameter(4);
     s->AmbienceSwitcher(false);
   }
+  // The closed editor's photo goes (the gallery has it).
+  if (GameManagerScript* hub = Sc_GameManager.get()) hub->LetPhotoGo();
   // The change-character button, hidden when the photo was taken, comes back with them.
   if (GameManagerScript* hub = Sc_GameManager.get())
     for (ObjRef* p : {&hub->BackgroundPanel, &hub->MainMenuPanel, &hub->HairPanel, &hub->NewPosePanel,

@@ -52,13 +52,12 @@ void CameraUIManager::read() {
   width = world().screenWidth();
   height = world().screenHeight();
   Ref<CameraUIManager> self = this;
-  world().sys<Renderer>().requestCapture([self](RgbPicture&& pic) {
+  world().sys<Renderer>().requestCaptureWithTexture([self](RgbPicture&& pic, std::shared_ptr<Texture> shown) {
     CameraUIManager* m = self.get();
     if (!m) return;
-    // The shown copy; the one before it goes with the photo it showed.
-    m->tex = Texture::fromImage(imageFromRgb(pic));
+    // The shown copy, made on the GPU; the one before it goes with the photo it showed.
+    m->tex = std::move(shown);
     m->tex->name = "photo";
-    m->tex->keepPixels = false;
     m->width = pic.width;
     m->height = pic.height;
     GalleryService& g = m->world().platform()->gallery();

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/gl_context.h"
 
@@ -119,6 +120,64 @@ TEST(FrameCaptureGl, RowsRunFromTheTopAndTheChannelsAreRgb) {
   EXPECT_EQ(rgb(got.width - 1, got.height / 4), (std::vector<int>{255, 0, 0}));
   EXPECT_EQ(rgb(0, got.height - 1), (std::vector<int>{0, 0, 255}));
   EXPECT_EQ(rgb(got.width / 2, got.height * 3 / 4), (std::vector<int>{0, 0, 255}));
+}
+
+// The copy made on the GPU for showing the picture is the frame the picture was read
+// from, pixel for pixel: no row or column turned over, opaque. Three cameras: blue
+// everywhere, red over the top half, green over the left quarter.
+TEST(FrameCaptureGl, TheGpuCopyIsThePictureReadBackPixelForPixel) {
+  std::string why;
+  if (!test::makeGlContext(64, 96, &why)) GTEST_SKIP() << "no GL ES 3.0 context: " << why;
+  FakePlatform plat;
+  plat.gl = true;
+  plat.width = test::glContextWidth();
+  plat.height = test::glContextHeight();
+  Engine engine(plat, EngineOptions{true, 1.0f / 60});
+  World& w = engine.world();
+  struct Band {
+    const char* name;
+    Color color;
+    Vec4 rect;
+  };
+  int depth = 0;
+  for (const Band& b : {Band{"Blue", Color(0, 0, 1, 0.25f), Vec4(0, 0, 1, 1)},
+                        Band{"Red", Color(1, 0, 0, 0.5f), Vec4(0, 0.5f, 1, 0.5f)},
+                        Band{"Green", Color(0, 1, 0, 0), Vec4(0, 0, 0.25f, 1)}}) {
+    auto* c = w.createObject(b.name)->addComponent<Camera>();
+    c->depth = float(depth++);
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = b.color;  // alphas below 1: the copy is opaque all the same
+    c->rect = b.rect;
+  }
+  RgbPicture got;
+  std::shared_ptr<Texture> shown;
+  w.sys<Renderer>().requestCaptureWithTexture([&](RgbPicture&& p, std::shared_ptr<Texture> t) {
+    got = std::move(p);
+    shown = std::move(t);
+  });
+  engine.frame();
+  ASSERT_TRUE(got.valid());
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->width(), got.width);
+  ASSERT_EQ(shown->height(), got.height);
+  EXPECT_TRUE(shown->pixels().rgba.empty()) << "a GPU copy holds no pixels on the CPU";
+  Image copy = w.sys<Renderer>().readTexture(*shown);  // rows bottom-up
+  ASSERT_EQ(copy.rgba.size(), size_t(got.width) * size_t(got.height) * 4);
+  int wrong = 0;
+  for (int y = 0; y < got.height; ++y)
+    for (int x = 0; x < got.width; ++x) {
+      const uint8_t* a = got.at(x, y);
+      const uint8_t* b = copy.at(x, got.height - 1 - y);
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || b[3] != 255) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+  auto rgb = [&](int x, int y) {
+    const uint8_t* p = got.at(x, y);
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(rgb(got.width - 1, 0), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(rgb(got.width - 1, got.height - 1), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(rgb(0, 0), (std::vector<int>{0, 255, 0}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/utf8.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/gl_context.h"
 
@@ -605,6 +606,58 @@ TEST_F(Ui, AccentedGlyphsAreRasterisedIntoTheAtlas) {
     for (int y = 0; y < gl->height; ++y)
       for (int x = 0; x < gl->width; ++x) sum += f->coverage(gl->atlasX + x, gl->atlasY + y);
     EXPECT_GT(sum, 0);
+  }
+}
+
+// The atlas starts a few glyph rows tall and grows as glyphs come; a text laid out
+// before it grew still samples its own glyphs' texels afterwards, the texels unchanged.
+TEST_F(Ui, TextsKeepTheirGlyphsWhenTheAtlasGrows) {
+  auto* first = elem("First", nullptr, {0, 0}, {800, 200})->addComponent<Text>();
+  first->setFont(Font::fallbackPath());
+  first->setText("Ag");
+  Font* f = first->font();
+  ASSERT_TRUE(f && f->valid());
+  UiMesh mesh;
+  first->populate(mesh);
+  ASSERT_EQ(mesh.vertices.size(), 8u);
+  const int before = f->atlasHeight();
+  EXPECT_LE(before, Font::kAtlasFirstRows * 2) << "a fresh atlas is a few rows tall";
+  auto texels = [f](const Glyph* g) {
+    long sum = 0;
+    for (int y = 0; y < g->height; ++y)
+      for (int x = 0; x < g->width; ++x) sum += f->coverage(g->atlasX + x, g->atlasY + y) * (x + 3 * y + 1);
+    return sum;
+  };
+  const long aTexels = texels(f->glyph('A')), gTexels = texels(f->glyph('g'));
+
+  // Hundreds of other glyphs: Latin, Greek and Cyrillic letters.
+  std::string many;
+  for (uint32_t cp = 0xC0; cp < 0x17F; ++cp) many += utf8Encode(cp);
+  for (uint32_t cp = 0x391; cp < 0x3C9; ++cp) many += utf8Encode(cp);
+  for (uint32_t cp = 0x410; cp < 0x44F; ++cp) many += utf8Encode(cp);
+  auto* second = elem("Second", nullptr, {0, 0}, {4000, 4000})->addComponent<Text>();
+  second->setFont(Font::fallbackPath());
+  second->setText(many);
+  UiMesh other;
+  second->populate(other);
+  const int after = f->atlasHeight();
+  ASSERT_GT(after, before) << "the atlas grew";
+  EXPECT_EQ(f->atlas().size(), size_t(Font::kAtlasSize) * size_t(after));
+  EXPECT_EQ(texels(f->glyph('A')), aTexels);
+  EXPECT_EQ(texels(f->glyph('g')), gTexels);
+
+  mesh.clear();
+  first->populate(mesh);
+  ASSERT_EQ(mesh.vertices.size(), 8u);
+  for (int q = 0; q < 2; ++q) {
+    SCOPED_TRACE(q == 0 ? "A" : "g");
+    const Glyph* g = f->glyph(q == 0 ? 'A' : 'g');
+    // The quad's corners (first: bottom left, third: top right) in texels of the atlas now.
+    Vec2 bl = mesh.vertices[size_t(q) * 4].uv, tr = mesh.vertices[size_t(q) * 4 + 2].uv;
+    EXPECT_NEAR(bl.x * Font::kAtlasSize, g->atlasX, 1e-2);
+    EXPECT_NEAR(tr.x * Font::kAtlasSize, g->atlasX + g->width, 1e-2);
+    EXPECT_NEAR(tr.y * float(after), g->atlasY, 1e-2);
+    EXPECT_NEAR(bl.y * float(after), g->atlasY + g->height, 1e-2);
   }
 }
 

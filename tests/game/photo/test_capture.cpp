@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/photo/CameraUIManager.h"
 #include "game/photo/TextOnScreenshot.h"
 #include "game/photo/WaitOverlay.h"
@@ -85,6 +86,30 @@ TEST(Capture, TheThirdCallbackReadsThePhotoAndTheEditorOpensWithIt) {
   s.platform.flushPictures();
   ASSERT_TRUE(s.cam->saved && s.cam->saved->ok()) << (s.cam->saved ? s.cam->saved->error() : "no save");
   EXPECT_EQ(s.cam->saved->path(), s.album() + "/Screenshot_1080x1920_2026-03-05_14-07-09.png");
+}
+
+// The editor's close button lets the photo go (a frame-sized picture held on the GPU
+// since it was taken); the next photo is shown as the first was.
+TEST(Capture, ClosingTheEditorLetsItsPhotoGo) {
+  PhotoSession s;
+  s.hub->Capture();
+  s.frames(8);
+  ASSERT_TRUE(s.active("EditScreenshotPanel"));
+  std::weak_ptr<Texture> photo = s.cam->tex;
+  ASSERT_FALSE(photo.expired());
+  auto* img = s.w->findIncludingInactive("ScreenshotImg")->getComponent<ui::Image>();
+  GameObject* cancel = s.w->findIncludingInactive("CancelBtn");
+  ASSERT_TRUE(cancel);
+  s.w->sys<ui::UiSystem>().click(cancel);
+  s.frames(2);
+  EXPECT_FALSE(s.active("EditScreenshotPanel"));
+  EXPECT_TRUE(photo.expired()) << "the closed editor's photo is still held";
+  EXPECT_FALSE(img->sprite());
+  s.hub->Capture();
+  s.frames(8);
+  ASSERT_TRUE(s.cam->tex);
+  ASSERT_TRUE(img->sprite());
+  EXPECT_EQ(img->sprite()->texture, s.cam->tex);
 }
 
 // A camera that does not draw sends no callback: after three quiet frames the routine
