@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "content/sticker_art.h"
+
 #include "content/boot_scenes.h"
 #include "content/character_def.h"
 #include "content/character/camera_rig.h"
@@ -9,6 +11,7 @@
 #include "content/engine_test_scene.h"
 #include "content/persistent_objects.h"
 #include "content/selection_scene.h"
+#include "content/sticker_art.h"
 #include "content/character/hair_bubbles.h"
 #include "content/character/makeup_brushes.h"
 #include "engine/core/world.h"
@@ -29,6 +32,7 @@ bool checkCharacterFile(const std::string& resourceFolder, const std::string& sc
 }
 
 void registerAllScenes(World& w) {
+  registerStickers(w);
   registerCharacterLogic();
   registerHairAndBubbles();
   registerMakeupBrushes();

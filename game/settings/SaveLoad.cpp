@@ -9,6 +9,7 @@
 #include "engine/serial/nrbf_reader.h"
 #include "engine/serial/nrbf_writer.h"
 #include "game/core/DataManager.h"
+#include "game/photo/StickerLibrary.h"
 #include "game/settings/Lang.h"
 #include "game/settings/PurchaseSaver1.h"
 #include "game/settings/SettingsNrbf.h"
@@ -151,7 +152,8 @@ bool SaveLoad::WriteCurrentFile() {
 
 int SaveLoad::CountStickers() const {
   if (!world().platform()) return 0;
-  return int(files::listFiles(files::join(world().resourceFolder(), "Textures/stickers"), ".png").size());
+  // The packaged pictures are counted by name: none is made here.
+  return StickerLibrary::count(world().resourceFolder());
 }
 
 void SaveLoad::describe(Describer& d) {
