@@ -37,6 +37,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
   attachPlayOptions(w, *nav, *hub);
   attachPoseWorkshop(w, rig, *nav, *hub);
   attachTextLabel(w, *hub);
+  attachStickerEditor(w, *hub);
   attachFaceRig(w, rig, headAnim);
   attachDeviceCheck(w, rig, *hub);
 }

@@ -540,7 +540,9 @@ void registerStickers(World& w) {
   std::vector<StickerPicture> pictures;
   for (StickerDrawing& d : stickerDrawings(w.resourceFolder())) {
     std::string key = "sticker/" + d.folder + "/" + d.name;
-    pictures.push_back({d.folder, d.name, [key, draw = d.draw] { return artTexture(key, draw, true); }});
+    // Asking for a picture costs nothing: it is drawn (or read from the disk cache) when
+    // it is first shown, so the editor's buttons and icons can hold them from the start.
+    pictures.push_back({d.folder, d.name, [key, draw = d.draw] { return artTextureWhenShown(key, S, S, draw); }});
   }
   StickerLibrary::set(std::move(pictures));
 }

@@ -17,7 +17,7 @@ int RendererExtensions::CountCornersVisibleFrom(ui::RectTransform& rectangle, co
   int n = 0;
   for (const Vec3& c : corners) {
     Vec3 s = camera.worldToScreenPoint(c);
-    if (s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1) ++n;
+    if (s.x >= x0 && s.x < x1 && s.y >= y0 && s.y < y1) ++n;  // the right and top edges are outside
   }
   return n;
 }

@@ -64,6 +64,9 @@ class FakePlatform : public Platform {
   FixedLightSensor light{0};           // the light sensor's reading
   std::string galleryDir;              // gallery pictures go here ("": recorded, not written)
   std::vector<std::string> opened;     // the share attachments handed on, in order
+  std::string resources;               // the packaged resources ("": the source tree's)
+
+  std::string resourceFolder() override { return resources.empty() ? Platform::resourceFolder() : resources; }
 
   std::string name() const override { return "fake"; }
   std::string dataFolder() override {

@@ -52,6 +52,10 @@ void attachPlayOptions(World& w, MenusAnimationsManager& nav, GameManagerScript&
 // text_label.cpp: the label over the photo (TextOnScreenshot on the hub's
 // "TextOnScreenshot"), its pointer events, the edit button and the colour swatches.
 void attachTextLabel(World& w, GameManagerScript& hub);
+// stickers.cpp: the sticker editor on the photo editor's panel: its menu, folder
+// buttons and grids, templates, delete zone, and the pointer events of the stickers and
+// of the editor's controls.
+void attachStickerEditor(World& w, GameManagerScript& hub);
 // device_check.cpp: "DeviceCheck" with the frame-rate meter and the device check (the
 // head's two meshes), and the debug text's DebugScript, shown in debug runs.
 void attachDeviceCheck(World& w, CharacterRig& rig, GameManagerScript& hub);

@@ -8,7 +8,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
-#include "game/photo/ScreenshotEditScript.h"
 #include "game/settings/GrownUpCheck.h"
 
 namespace mw {
@@ -80,11 +79,6 @@ void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript
     share->onClick.add([h, &w] {
       if (GrownUpCheck* check = GrownUpCheck::find(w)) check->Ask([h] { if (h) h->Share(); });
     }, "GrownUpCheck.Ask(GameManagerScript.Share)");
-  if (GameObject* editor = w.findIncludingInactive("PhotoEditor")) {
-    auto* ed = editor->addComponent<ScreenshotEditScript>();
-    ed->CanvasParent = w.findIncludingInactive("StickerLayer");
-    hub.Sc_StickerScript = editor;
-  }
 }
 
 }  // namespace mw

@@ -40,6 +40,10 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig);
 // swatch "TextColor" + pot name for each paint pot) among the editor's controls.
 void addTextLabel(UiKit& u, GameObject* editPanel);
 void addTextColours(UiKit& u, GameObject* controls);
+// sticker_menu.cpp, inside the photo editor: the delete zone, the sticker menu
+// ("StickersMenu": the folder buttons of "FolderSelection", a grid panel a folder) and
+// the sticker templates, under the editor's controls (`controls`) and its panel.
+void addStickerMenu(UiKit& u, GameObject* editPanel, GameObject* controls);
 // prompts.cpp: "AutorizationPanel".
 void addPrompts(UiKit& u, GameObject* root);
 // loading_overlay.cpp: "LoadingOverlay" with its bar, text and LoadManager; one for the

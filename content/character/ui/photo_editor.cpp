@@ -37,28 +37,28 @@ void addPhotoPanels(UiKit& u, GameObject* root, const CharacterRig& rig) {
   GameObject* savePanel = u.stretch("SavePanel", root);
   savePanel->setActive(false);
   GameObject* editor = u.stretch("PhotoEditor", root);
+  // Active when the scene starts, so that the sticker editor on it starts and hides it.
   GameObject* editPanel = u.stretch("EditScreenshotPanel", editor);
-  editPanel->setActive(false);
   // The photo, whole and at its own aspect ratio, on the editor's dark back.
   u.image(editPanel, nullptr, Color(0.12f, 0.1f, 0.16f, 1));
   u.image(u.stretch("ScreenshotImg", editPanel), nullptr, Color(1))->preserveAspect = true;
   u.stretch("StickerLayer", editPanel);
   addTextLabel(u, editPanel);
-  // The editor's controls, left out of the shared picture.
+  // The editor's controls, left out of the shared picture; the buttons among them hide
+  // while a sticker moves.
   GameObject* controls = u.stretch("ShareDisapearParent", editPanel);
-  u.iconButton("ShareBtn", controls, Icon::Share, u.accent.green, Vec2(1, 0), Vec2(-130, 130), 190);
-  u.iconButton("CancelBtn", controls, Icon::Close, u.accent.grey, Vec2(0, 1), Vec2(115, -115), 170);
-  u.iconButton("EditTextBtn", controls, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
-  u.iconButton("StickersBtn", controls, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
+  GameObject* buttons = u.stretch("NotStickersMenus", controls);
+  u.iconButton("ShareBtn", buttons, Icon::Share, u.accent.green, Vec2(1, 0), Vec2(-130, 130), 190);
+  u.iconButton("CancelBtn", buttons, Icon::Close, u.accent.grey, Vec2(0, 1), Vec2(115, -115), 170);
+  u.iconButton("EditTextBtn", buttons, Icon::Text, u.accent.orange, Vec2(0, 0), Vec2(130, 130), 190);
+  u.iconButton("StickersBtn", buttons, Icon::Sticker, u.accent.orange, Vec2(0.5f, 0), Vec2(0, 130), 190);
   addTextColours(u, controls);
   GameObject* hint = u.elem("PhotoHint", editor, Vec2(0.5f, 1), Vec2(0, -330), Vec2(900, 140));
   // a hint to read, not to tap
   u.image(hint, nullptr, Color(0.2f, 0.16f, 0.3f, 0.85f))->raycastTarget = false;
   u.text(u.stretch("PhotoHintText", hint), "", 64, Color(1))->raycastTarget = false;
   hint->setActive(false);
-  GameObject* del = u.elem("DeleteZone", controls, Vec2(0.5f, 1), Vec2(0, -140), Vec2(200));
-  u.image(del, u.tex("delete", [] { return drawIcon(Icon::EraseAll, 192, rgb(230, 70, 70)); }));
-  del->setActive(false);
+  addStickerMenu(u, editPanel, controls);
 }
 
 }  // namespace mw
