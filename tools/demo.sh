@@ -105,6 +105,9 @@ for lang in en de; do
     --character Tobrik --clock 2026-03-05T14:07:09
   echo "demo: $OUT/photo_label$suffix.png (and _typing, _shared)"
 done
+# The sticker editor: the menu, each folder open, a photo decorated with five stickers of
+# different folders, turned and scaled, and its share.
+play stickers stickers.jsonl --character Tobrik --clock 2026-03-05T14:07:09
 play pose_rotated pose_rotated.jsonl --character Wynsa --fake-camera front:480x640:270
 for lang in en de; do
   sed "s#@OUT#$OUT#g; s#@LANG#$lang#g" "$(dirname "$0")/demo/pose_panel.jsonl" > "$WORK/pose_panel_$lang.jsonl"

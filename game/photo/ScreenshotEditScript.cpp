@@ -102,7 +102,9 @@ void ScreenshotEditScript::LoadStickersFolder(const std::string& folder, GameObj
       Log::write("Stickers: " + path + " is skipped: " + error);
       continue;
     }
-    sprites.push_back(spriteOf(Texture::fromImage(std::move(img))));
+    ui::SpritePtr s = spriteOf(Texture::fromImage(std::move(img)));
+    s->name = path;
+    sprites.push_back(s);
   }
   if (sprites.empty()) Log::write("Stickers: the folder '" + folder + "' holds no sticker");
   if (!grid || !ButtonPrefab) return;
@@ -110,6 +112,10 @@ void ScreenshotEditScript::LoadStickersFolder(const std::string& folder, GameObj
     AllStickers.push_back(sprite);
     GameObject* b = world().instantiate(ButtonPrefab.get(), grid);
     b->setActive(true);
+    // Named after its picture, so a script can press it: "Sticker_<folder>_<name>".
+    std::string stem = sprite->name.substr(sprite->name.find_last_of('/') + 1);
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+    b->setName("Sticker_" + folder + "_" + stem);
     // The second image in child order (the button's own is the first) shows the sticker.
     std::vector<Ref<ui::Image>> images;
     activeImagesUnder(b, images);
