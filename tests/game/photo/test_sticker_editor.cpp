@@ -152,10 +152,11 @@ TEST(StickerEditor, APressOnAStickerButtonPlacesOneStickerInTheMiddleAsTheCurren
   StickerSession s;
   ASSERT_TRUE(s.click("StickersBtn"));
   EXPECT_TRUE(s.active("StickersMenu"));
+  s.frames(40);  // the folder buttons popped in
   ASSERT_TRUE(s.click("Folder_Emojis"));
   EXPECT_TRUE(s.active("EmojisPanel"));
   EXPECT_FALSE(s.active("FolderSelection"));
-  s.frames(40);  // the pop-in done
+  s.frame();
   GameObject* third = s.find("EmojisGrid")->transform().child(2)->gameObject();
   ASSERT_TRUE(s.w->sys<ui::UiSystem>().click(third));
   s.frame();
