@@ -35,8 +35,8 @@ void attachStickerEditor(World& w, GameManagerScript& hub) {
   ed->StickersMenu = find("StickersMenu");
   ed->NotStickersMenus = find("NotStickersMenus");
   ed->TextOnScreen = find("TextOnScreenshot");
-  ed->TextImage = componentOn<ui::Text>(w, "TextOnScreenshot");
-  ed->TextParent = componentOn<ui::Image>(w, "TextOnScreenshot");
+  ed->TextImage = componentOn<ui::Text>(w, "BtnTxt");
+  ed->TextParent = componentOn<ui::Image>(w, "TextField");
   ed->FolderSelection = find("FolderSelection");
   Ref<ScreenshotEditScript> e = ed;
 
