@@ -32,6 +32,7 @@ void attachCharacterLogic(World& w, CharacterRig& rig) {
 
   attachCarousel(w, rig, *nav, *hub);
   attachLampAndShower(w, rig, *nav, *hub);
+  attachUndo(w, *nav, *hub);
   attachChoreography(w, *nav, *hub);
   attachChallenge(w, *nav, *hub);
   attachPlayOptions(w, *nav, *hub);

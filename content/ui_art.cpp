@@ -228,6 +228,25 @@ void glyph(Painter2D& p, Icon icon, float s) {
       p.polyline(sm, t * 0.7f, kWhite);
       break;
     }
+    case Icon::Undo: {  // an arrow curling back to the left
+      Vec2 o = c + Vec2(0.04f, -0.03f) * s;
+      float r = 0.2f * s;
+      std::vector<Vec2> arc;
+      for (int i = 0; i <= 20; ++i) {
+        float a = kPi * (-0.35f + 1.35f * float(i) / 20.f);
+        arc.push_back(o + Vec2(std::cos(a), std::sin(a)) * r);
+      }
+      p.polyline(arc, 0.09f * s, kWhite);
+      Vec2 end = o + Vec2(-r, 0);
+      p.polygon({end + Vec2(-0.13f, 0.04f) * s, end + Vec2(0.13f, 0.04f) * s, end + Vec2(0, -0.15f) * s}, kWhite);
+      break;
+    }
+    case Icon::Heart: {
+      p.circle(c + Vec2(-0.11f, 0.07f) * s, 0.135f * s, kWhite);
+      p.circle(c + Vec2(0.11f, 0.07f) * s, 0.135f * s, kWhite);
+      p.polygon({c + Vec2(-0.235f, 0.02f) * s, c + Vec2(0.235f, 0.02f) * s, c + Vec2(0, -0.27f) * s}, kWhite);
+      break;
+    }
     case Icon::Count: break;
   }
 }
@@ -249,7 +268,8 @@ const char* iconName(Icon i) {
                             "Lamp", "Sponge", "EraseAll", "Brush", "BrushSmall", "BrushMid", "BrushBig",
                             "ResetFace", "Random", "Help", "Shower", "Camera", "Selfie", "ZoomIn", "ZoomOut",
                             "Pose", "ChangeCharacter", "Share", "Close", "Text", "Sticker", "Star",
-                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check", "Challenge", "OneFinger"};
+                            "MouthPlain", "MouthSmile", "MouthGrin", "MouthZigzag", "Gear", "Check", "Challenge", "OneFinger",
+                            "Undo", "Heart"};
   int k = int(i);
   return k >= 0 && k < int(Icon::Count) ? n[k] : "?";
 }

@@ -17,6 +17,7 @@ enum class Icon {
   Camera, Selfie, ZoomIn, ZoomOut, Pose, ChangeCharacter, Share, Close, Text, Sticker, Star,
   MouthPlain, MouthSmile, MouthGrin, MouthZigzag,
   Gear, Check, Challenge, OneFinger,
+  Undo, Heart,
   Count
 };
 const char* iconName(Icon i);

@@ -59,6 +59,7 @@ size_t PaintSurface::paintBytes() const { return paint_ ? paint_->pixels().rgba.
 
 void PaintSurface::clear() {
   if (!paint_ || !unpainted_) return;
+  if (beforeChange) beforeChange(*this, 0, 0, paint_->pixels().width, paint_->pixels().height);
   paint_->pixels().rgba = unpainted_->pixels().rgba;
   paint_->markDirty();
 }
@@ -135,6 +136,28 @@ bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale,
   }
   if (x1 < x0 || y1 < y0) return false;
 
+  // The rectangles the print changes inside the texture; one across the seam has one at
+  // each end.
+  struct Changed {
+    int x, y, w, h;
+  };
+  Changed changed[2];
+  int nChanged = 0;
+  {
+    const int shift = x0 < 0 ? W * ((-x0 + W - 1) / W) : 0;
+    const int a = x0 + shift, b = x1 + shift;
+    if (b - a + 1 >= W) {
+      changed[nChanged++] = {0, y0, W, y1 - y0 + 1};
+    } else if (b >= W) {
+      changed[nChanged++] = {a, y0, W - a, y1 - y0 + 1};
+      changed[nChanged++] = {0, y0, b - W + 1, y1 - y0 + 1};
+    } else {
+      changed[nChanged++] = {a, y0, b - a + 1, y1 - y0 + 1};
+    }
+  }
+  if (beforeChange)
+    for (int i = 0; i < nChanged; ++i) beforeChange(*this, changed[i].x, changed[i].y, changed[i].w, changed[i].h);
+
   const uint8_t paintRgb[3] = {toByte(color.r), toByte(color.g), toByte(color.b)};
   const float opacity = std::clamp(color.a, 0.f, 1.f);
   const bool sameSize = orig.width == W && orig.height == H;
@@ -172,18 +195,7 @@ bool PaintSurface::stamp(const RaycastHit& hit, const Color& color, float scale,
       if (erase) px[3] = uint8_t(int(px[3]) + (((int(target[3]) - int(px[3])) * k) >> 8));
     }
   }
-  // The changed rectangle; a print across the seam marks both ends.
-  const int shift = x0 < 0 ? W * ((-x0 + W - 1) / W) : 0;
-  x0 += shift;
-  x1 += shift;
-  if (x1 - x0 + 1 >= W) {
-    paint_->markDirty(0, y0, W, y1 - y0 + 1);
-  } else if (x1 >= W) {
-    paint_->markDirty(x0, y0, W - x0, y1 - y0 + 1);
-    paint_->markDirty(0, y0, x1 - W + 1, y1 - y0 + 1);
-  } else {
-    paint_->markDirty(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-  }
+  for (int i = 0; i < nChanged; ++i) paint_->markDirty(changed[i].x, changed[i].y, changed[i].w, changed[i].h);
   ++stamps_;
   return true;
 }

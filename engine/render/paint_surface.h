@@ -7,6 +7,7 @@
 // paint into erasing back to the unpainted picture.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/describe.h"
@@ -50,6 +51,10 @@ class PaintSurface : public Component {
   size_t paintBytes() const;
   int stampCount() const { return stamps_; }
   float textureLength() const { return texLength_; }
+
+  // Told before every change of the paint texture, with the rectangle of texels (inside
+  // the texture) that a print or a clear is about to write: the undo keeps what was there.
+  std::function<void(PaintSurface&, int x, int y, int w, int h)> beforeChange;
 
   void describe(Describer& d) override;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/CameraSystem.h"
+#include "game/core/UndoHistory.h"
 #include "game/face/Bone_controller.h"
 #include "game/face/ConstraintController.h"
 #include "game/face/DragSystem.h"
@@ -169,12 +170,16 @@ void GameManagerScript::SaveGrimace() {
 void GameManagerScript::LoadPose(int pose_index) {
   poseLoaded_ = true;
   const Prefs& store = Prefs::instance();
+  std::vector<Vec3> at(14);
+  for (size_t i = 0; i < at.size(); ++i)
+    at[i] = Vec3(store.getFloat(snapshotKey(int(i), 0, pose_index)), store.getFloat(snapshotKey(int(i), 1, pose_index)), 0);
+  setFace(at);
+}
+
+void GameManagerScript::setFace(const std::vector<Vec3>& at) {
   std::vector<GameObject*> rig = faceRig();
-  for (size_t i = 0; i < rig.size(); ++i) {
-    float x = store.getFloat(snapshotKey(int(i), 0, pose_index));
-    float y = store.getFloat(snapshotKey(int(i), 1, pose_index));
-    if (rig[i]) rig[i]->transform().setLocalPosition(Vec3(x, y, 0));
-  }
+  for (size_t i = 0; i < rig.size() && i < at.size(); ++i)
+    if (rig[i]) rig[i]->transform().setLocalPosition(at[i]);
   if (Sc_NewGrimaceSystem) Sc_NewGrimaceSystem->SaveMouthPos();
   startRoutine(this, RefreshMouth());
 }
@@ -223,6 +228,9 @@ Routine GameManagerScript::DoReset() {
 
 void GameManagerScript::SetRandomPose() {
   if (Sc_MouthSystem && Sc_MouthSystem->IsARKitTest) return;
+  // The child's own throws can be taken back; a challenge's is no step of theirs.
+  if (!challengePose_)
+    if (UndoHistory* undo = findUndo(world())) undo->RememberFace();
   isResetting = true;
   if (Sc_DragSystem) {
     Sc_DragSystem->AllEnabled = true;

@@ -98,6 +98,9 @@ class GameManagerScript : public Component {
   // Puts every controller at once at the pose of the slot (z at 0) and keeps the four
   // mouth shapes live for 0.1 s so they follow.
   void LoadPose(int pose_index);
+  // The same for a face held in memory (the controllers in snapshot order): the undo's
+  // and a saved look's.
+  void setFace(const std::vector<Vec3>& at);
   // Saves the face (unless it is at rest already), then springs it back to rest; the eyelids stay in the grimace
   // workshop, and their open positions are cleared outside the makeup workshop.
   void Reset();

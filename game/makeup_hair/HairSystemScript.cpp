@@ -11,6 +11,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/particle_system.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/UndoHistory.h"
 #include "game/face/EyeControllerScript.h"
 #include "game/makeup_hair/BubbleScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
@@ -95,6 +96,7 @@ void HairSystemScript::washSphereStep() {
 }
 
 void HairSystemScript::SpawnBubles(const std::string& color) {
+  if (UndoHistory* undo = findUndo(world())) undo->RememberHair();
   DestroyBubbles();
   startRoutine(this, AddBubles(color));
   PlaceFX(color);

@@ -70,21 +70,21 @@ TEST(ScenarioChoreo, TheTenEventsCarryTheirListenersInOrder) {
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   auto names = [&](const char* e) { return nav(r.dump, e).get<std::vector<std::string>>(); };
   using V = std::vector<std::string>;
-  // the scene's own listeners come first: the challenge button and the one-finger switch
-  // come and go with the grimace workshop
+  // the scene's own listeners come first: the undo button, the challenge button and the
+  // one-finger switch come and go with the grimace workshop
   EXPECT_EQ(names("OpenGrimace"),
-            (V{"Grimace_Challenge.SetActive(true)", "Grimace_OneFinger.SetActive(true)", "GameManagerScript.SetCanModify(true)", "kill CloseGrimace", "slide in RT_Grimace_EraseAll",
+            (V{"show Grimace_Undo", "Grimace_Challenge.SetActive(true)", "Grimace_OneFinger.SetActive(true)", "GameManagerScript.SetCanModify(true)", "kill CloseGrimace", "slide in RT_Grimace_EraseAll",
                "slide in RT_Grimace_Random", "slide in RT_Grimace_Help", "slide in RT_Grimace_Faces",
                "MenusAnimationsManager.OGrimace"}));
   EXPECT_EQ(names("CloseGrimace"),
-            (V{"Grimace_Challenge.SetActive(false) + ChallengePanel.EndChallenge", "Grimace_OneFinger.SetActive(false)",
+            (V{"hide Grimace_Undo", "Grimace_Challenge.SetActive(false) + ChallengePanel.EndChallenge", "Grimace_OneFinger.SetActive(false)",
                "GameManagerScript.SetCanModify(false)", "kill OpenGrimace", "GameManagerScript.SaveGrimace",
                "slide out RT_Grimace_EraseAll", "slide out RT_Grimace_Random", "slide out RT_Grimace_Help",
                "slide out RT_Grimace_Faces", "MenusAnimationsManager.CMGrimace"}));
   V makeup = names("OpenMakeup");
-  ASSERT_GE(makeup.size(), 4u);
-  EXPECT_EQ(V(makeup.begin(), makeup.begin() + 4),
-            (V{"GameManagerScript.GoMakeUp", "TexturePainter.enabled = true", "TexturePainter.B_CanPaint = false",
+  ASSERT_GE(makeup.size(), 5u);
+  EXPECT_EQ(V(makeup.begin(), makeup.begin() + 5),
+            (V{"show Makeup_Undo", "GameManagerScript.GoMakeUp", "TexturePainter.enabled = true", "TexturePainter.B_CanPaint = false",
                "kill CloseMakeup"}));
   EXPECT_EQ(makeup.back(), "MenusAnimationsManager.OMakeup");
   EXPECT_EQ(names("OpenSelfie"), (V{"slide out RT_Pose_Background (ClosePose)"}));

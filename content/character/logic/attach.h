@@ -36,6 +36,10 @@ void attachCarousel(World& w, CharacterRig& rig, MenusAnimationsManager& nav, Ga
 // with its grab point and state machine, its water, the wash sphere template, spawn
 // point and container, the nozzle that keeps the water under the handle.
 void attachLampAndShower(World& w, CharacterRig& rig, MenusAnimationsManager& nav, GameManagerScript& hub);
+// undo.cpp: the undo of the makeup, grimace and hair workshops beside the hub, its three
+// buttons shown each with its workshop, and the face reset kept as a step (before the
+// choreography's own listeners of the reset button).
+void attachUndo(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);
 // choreography.cpp: the sliding tools, their animations and buttons, and the pieces of
 // the brushes, the background and the photo editor the workshops' choreography reaches.
 void attachChoreography(World& w, MenusAnimationsManager& nav, GameManagerScript& hub);

@@ -31,7 +31,8 @@ void addGrimaceTools(UiKit& u, GameObject* root) {
   tickImg->raycastTarget = false;
   oneToggle->checkGraphic = tickImg;
   oneToggle->setIsOnWithoutNotify(false);
-  for (GameObject* g : {cord, faces, one}) g->setActive(false);
+  GameObject* undo = addUndoButton(u, grimace, "Grimace_Undo", u.accent.purple);
+  for (GameObject* g : {cord, faces, one, undo}) g->setActive(false);
   for (const char* n : {"Grimace_EraseAll", "Grimace_Help"})
     if (GameObject* g = u.w.findIncludingInactive(n)) g->setActive(false);
   addChallengeTools(u, grimace);

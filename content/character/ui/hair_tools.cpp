@@ -15,7 +15,8 @@ void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig) {
   }
   GameObject* showerBtn = u.iconButton("Hair_Shower", hairPanel, Icon::Shower, u.accent.teal, Vec2(1, 0.5f), Vec2(-115, 260), 190);
   u.elem("ShowerReference", showerBtn, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(10));
-  for (GameObject* g : {bottles, showerBtn}) g->setActive(false);
+  GameObject* undo = addUndoButton(u, hairPanel, "Hair_Undo", u.accent.teal);
+  for (GameObject* g : {bottles, showerBtn, undo}) g->setActive(false);
 }
 
 }  // namespace mw

@@ -19,6 +19,7 @@ void addMakeupTools(UiKit& u, GameObject* root) {
   u.iconButton("BrushMid", sizes, Icon::BrushMid, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, 0), 125);
   u.iconButton("BrushBig", sizes, Icon::BrushBig, u.accent.pink, Vec2(0.5f, 0.5f), Vec2(0, -130), 125);
   sizes->setActive(false);
+  addUndoButton(u, makeup, "Makeup_Undo", u.accent.pink);
   GameObject* potTable = u.table("Makeup_Table", makeup, Vec2(0, 175), Vec2(1040, 330), rgb(255, 205, 225));
   for (int i = 0; i < kPaintPotCount; ++i) {
     const PaintPot& pot = paintPots()[size_t(i)];

@@ -3,6 +3,7 @@
 // have their own builder; a new tool goes into its workshop's builder, a new panel gets
 // a builder here.
 #pragma once
+#include <string>
 
 #include "content/character/ui/kit.h"
 #include "engine/anim/animator_controller.h"
@@ -22,6 +23,9 @@ void addGrimaceTools(UiKit& u, GameObject* root);
 // button, target picture (small and big), score and burst.
 void addChallengeTools(UiKit& u, GameObject* grimace);
 void addHairTools(UiKit& u, GameObject* root, const CharacterRig& rig);
+// undo_button.cpp: a workshop's undo button, at the same place in each of the three
+// (on the left, between the sponge's height and the arrow), shown with its workshop.
+GameObject* addUndoButton(UiKit& u, GameObject* panel, const std::string& name, const Color& accent);
 void addPoseTools(UiKit& u, GameObject* root);
 // pose_tools.cpp: the front camera's feed "CamBackground" on its own canvas, drawn by
 // "CamFeedCamera" below `mainCamera` while it shows.
