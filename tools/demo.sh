@@ -81,6 +81,9 @@ done
 # gap, a small black moustache, a middle cyan zigzag (files makeup/KEY_painted.png).
 play_each makeup makeup_face.jsonl _painted.png
 play hair hair.jsonl --character Tobrik
+# The undo button of each workshop, before and after a tap: a stroke, a pull and a
+# random grimace, a dye (files undo_*.png).
+play undo undo.jsonl --character Tobrik
 # The makeup lamp lit on the face; the shower rinsing a cap of bubbles off the hair.
 play lamp lamp.jsonl --character Zefi
 play shower shower.jsonl --character Tobrik
