@@ -29,7 +29,8 @@ void listPlayLayout(World& w, PlayLayout& layout) {
       {"CloseHelpButton", mirrored()},  {"Grimace_Random", mirrored()},   {"Grimace_OneFinger", mirrored()},
       {"Grimace_Challenge", mirrored()}, {"Grimace_Check", mirrored()},   {"ChallengeTarget", mirrored()},
       {"Hair_Shower", mirrored()},      {"Pose_Background", mirrored()},  {"SelfieOutBtn", mirrored()},
-      {"SelfieStick", mirrored()},
+      {"SelfieStick", mirrored()},      {"Makeup_Undo", mirrored()},      {"Grimace_Undo", mirrored()},
+      {"Hair_Undo", mirrored()},
   };
   for (const Listed& l : listed)
     if (GameObject* g = w.findIncludingInactive(l.name)) layout.add(g->getComponent<ui::RectTransform>(), l.place);
