@@ -117,6 +117,8 @@ bool FfmpegDecoder::open(const std::string& path, std::string& error) {
   s_->deadline = Clock::now() + std::chrono::milliseconds(int(kOpenSeconds * 1000));
   // Only plain files: no network protocols or nested playlists from a file's contents.
   s_->fmt->protocol_whitelist = av_strdup("file");
+  // The game's clips are WebM: no other demuxer reads a file's contents.
+  s_->fmt->format_whitelist = av_strdup("matroska,webm");
   int r = avformat_open_input(&s_->fmt, path.c_str(), nullptr, nullptr);
   if (r < 0) {
     s_->fmt = nullptr;  // freed by a failed open
@@ -145,6 +147,7 @@ bool FfmpegDecoder::openMemory(std::vector<uint8_t> bytes, std::string& error) {
   s_->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
   s_->fmt->interrupt_callback = {&State::interrupt, s_.get()};
   s_->deadline = Clock::now() + std::chrono::milliseconds(int(kOpenSeconds * 1000));
+  s_->fmt->format_whitelist = av_strdup("matroska,webm");
   int r = avformat_open_input(&s_->fmt, nullptr, nullptr, nullptr);
   if (r < 0) {
     s_->fmt = nullptr;
@@ -162,6 +165,8 @@ bool FfmpegDecoder::finishOpen(std::string& error) {
     s_.reset();
     return false;
   };
+  // The game's clips are VP8/VP9: no other decoder is opened on a file's contents.
+  s.fmt->codec_whitelist = av_strdup("vp8,vp9");
   s.fmt->probesize = 1 << 20;
   s.fmt->max_analyze_duration = 2 * AV_TIME_BASE;
   int r = avformat_find_stream_info(s.fmt, nullptr);
