@@ -44,6 +44,8 @@ struct State {
   size_t pos = 0;
   // While opening, the deadline after which FFmpeg is asked to give up.
   Clock::time_point deadline = Clock::time_point::max();
+  // What the scaler writes into: rows a whole number of 64 bytes apart with room after
+  // the last, since its vector code may write a little past a row's end.
   std::vector<uint8_t> rgba;
 
   ~State() {
@@ -222,12 +224,15 @@ VideoDecoder::Next FfmpegDecoder::next(Image& out, double& seconds, std::string&
       }
       out.width = f->width;
       out.height = f->height;
-      size_t row = size_t(f->width) * 4;
-      out.rgba.resize(row * size_t(f->height));
-      // Rows come top first; the picture keeps row 0 at the bottom, so write it upwards.
-      uint8_t* dst[4] = {out.rgba.data() + row * size_t(f->height - 1), nullptr, nullptr, nullptr};
-      int dstStride[4] = {-int(row), 0, 0, 0};
+      const size_t row = size_t(f->width) * 4, pitch = (row + 63) / 64 * 64;
+      const size_t h = size_t(f->height);
+      s.rgba.resize(pitch * (h + 1));
+      uint8_t* dst[4] = {s.rgba.data(), nullptr, nullptr, nullptr};
+      int dstStride[4] = {int(pitch), 0, 0, 0};
       sws_scale(s.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+      // Rows come top first; the picture keeps row 0 at the bottom.
+      out.rgba.resize(row * h);
+      for (size_t y = 0; y < h; ++y) std::memcpy(&out.rgba[(h - 1 - y) * row], &s.rgba[y * pitch], row);
       AVStream* st = s.fmt->streams[s.stream];
       int64_t ts = f->best_effort_timestamp;
       int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
