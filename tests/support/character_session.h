@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/scenes.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,13 @@
 #include "tests/support/phone_engine.h"
 
 namespace mw {
+
+// Whether any line logged so far holds `part`.
+inline bool logHas(const std::string& part) {
+  for (const std::string& l : Log::lines())
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
 
 struct CharacterSession : PhoneEngine {
   GameManagerScript* hub = nullptr;

@@ -30,12 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool logHas(const std::string& part) {
-  for (const std::string& l : Log::lines())
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
-
 struct PhotoSession : CharacterSession {
   TempDir dir{"mw-photo-test"};
   CameraUIManager* cam = nullptr;

@@ -31,12 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool logHas(const std::string& part) {
-  for (const std::string& l : Log::lines())
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
-
 struct StickerSession : CharacterSession {
   ScreenshotEditScript* ed = nullptr;
   explicit StickerSession(int width = 1080, int height = 1920) : CharacterSession("Tobrik", false, false, "English", width, height) {
