@@ -22,6 +22,7 @@
 #include "game/navigation/MenusAnimationsManager.h"
 #include "game/navigation/RendererExtensions.h"
 #include "game/photo/StickerLibrary.h"
+#include "game/photo/two_fingers.h"
 #include "game/sound/SoundManager.h"
 #include "platform/files.h"
 
@@ -29,7 +30,6 @@ namespace mw {
 
 namespace {
 
-constexpr float kRadToDeg = 57.29578f;
 constexpr float kMoveDelay = 0.1f;
 constexpr float kPopSeconds = 0.5f;
 constexpr float kPopGap = 0.01f;
@@ -363,15 +363,15 @@ void ScreenshotEditScript::touchFrame() {
     Transform& st = CurrentSticker->gameObject()->transform();
     if (t1.phase == TouchPhase::Began) {
       StartScale = st.localScale();
-      StartDistance = glm::length(t0.position - t1.position) / 100.f;
+      StartDistance = fingersDistance(t0, t1) / 100.f;
       StartRot = st.localEulerAngles();
-      StartAngle = std::atan2(t0.position.y - t1.position.y, t0.position.x - t1.position.x) * kRadToDeg;
+      StartAngle = fingersAngle(t0, t1);
       stickerMoving = false;
     }
     if (t0.phase == TouchPhase::Moved) {
       stickerMoving = true;
-      float d = glm::length(t0.position - t1.position);
-      float a = std::atan2(t0.position.y - t1.position.y, t0.position.x - t1.position.x) * kRadToDeg;
+      float d = fingersDistance(t0, t1);
+      float a = fingersAngle(t0, t1);
       if (StartScale != Vec3(0) && StartDistance > 0) {
         st.setLocalScale(Vec3(StartScale.x * (d / 100.f) / StartDistance, StartScale.y * (d / 100.f) / StartDistance, 1));
         scaleTest(CurrentSticker->gameObject());

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/GameManagerScript.h"
 #include "game/navigation/MenusAnimationsManager.h"
+#include "game/photo/two_fingers.h"
 #include "game/sound/SoundManager.h"
 
 namespace mw {
@@ -29,12 +30,6 @@ const Color kTypingPlate(0.1f, 0.08f, 0.16f, 0.45f);
 
 ui::Text* textOf(const ObjRef& o) { return o ? o->getComponent<ui::Text>() : nullptr; }
 ui::Image* imageOf(const Ref<ui::InputField>& f) { return f ? f->gameObject()->getComponent<ui::Image>() : nullptr; }
-
-// Degrees of the line from finger 1 to finger 0, and their distance.
-float fingersAngle(const Touch& a, const Touch& b) {
-  return std::atan2(a.position.y - b.position.y, a.position.x - b.position.x) * 57.29578f;
-}
-float fingersDistance(const Touch& a, const Touch& b) { return glm::length(a.position - b.position); }
 
 }  // namespace
 
