@@ -33,9 +33,8 @@ namespace {
 using bench::BenchPlatform;
 using bench::finishFrame;
 using bench::glContext;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+using bench::Clock;
+using bench::ms;
 
 // One run of the game for all six loads, started at the selection screen.
 struct Run {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "tests/support/fake_platform.h"
@@ -13,6 +14,12 @@
 namespace mw::bench {
 
 constexpr int kW = 1080, kH = 1920;
+
+using Clock = std::chrono::steady_clock;
+// Milliseconds from a to b on the wall clock.
+inline double ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 class BenchPlatform : public FakePlatform {
  public:
